@@ -1,4 +1,5 @@
 #include "StoredText.h"
+#include "XmlShapeScanner.h"
 
 #include <clocale>
 #include <cstdlib>
@@ -122,9 +123,25 @@ bool hasProcessingInstruction (const juce::String& text)
     return body.contains ("<?");
 }
 
+juce::Result checkDocumentShape (const juce::String& text)
+{
+    const auto numBytes = text.getNumBytesAsUTF8();
+
+    if (numBytes > (size_t) maxDocumentBytes)
+        return juce::Result::fail (tooLarge ((juce::int64) numBytes));
+
+    return XmlShapeScanner (text.toRawUTF8(), numBytes, maxNestingDepth).scan();
+}
+
+juce::String tooLarge (juce::int64 numBytes)
+{
+    return "is " + juce::String (numBytes) + " bytes long, more than the " + juce::String (maxDocumentBytes)
+         + " (1 MiB) that are read; a Velora document is a few kilobytes";
+}
+
 std::unique_ptr<juce::XmlElement> parseDocument (const juce::String& text)
 {
-    if (text.isEmpty() || hasProcessingInstruction (text))
+    if (text.isEmpty() || hasProcessingInstruction (text) || checkDocumentShape (text).failed())
         return {};
 
     return juce::parseXML (text);
@@ -139,7 +156,8 @@ std::unique_ptr<juce::XmlElement> xmlFromStoredBlock (const void* data, int size
 
     const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
 
-    if (length <= 0)
+    // The length is checked before the text is copied: a damaged block may claim anything.
+    if (length <= 0 || length > maxDocumentBytes)
         return {};
 
     const auto text = fromUtf8 (static_cast<const char*> (data) + 8, juce::jmin (sizeInBytes - 8, length));

@@ -32,8 +32,30 @@ namespace StoredText
         text inside an element ("<a><?p?>b</a>"); no stored document has any. */
     bool hasProcessingInstruction (const juce::String& text);
 
-    /** The text's document element, or nullptr when it is not XML or has a processing
-        instruction past its declaration. */
+    /** The largest document read, in bytes of UTF-8. Our own documents are a few
+        kilobytes; anything near this size is damaged, and refusing it early keeps a
+        damaged project from costing the host time and memory. */
+    constexpr int maxDocumentBytes = 1 << 20;
+
+    /** The deepest nesting of elements read. Our documents need three levels; JUCE's
+        reader, its element copies and its destructor recurse once per level, so a deeper
+        document could overflow the stack of whoever loads it. */
+    constexpr int maxNestingDepth = 32;
+
+    /** Ok when the text can be handed to JUCE's XML reader without risk: at most
+        maxDocumentBytes long and maxNestingDepth deep, no document type declaration (its
+        entities expand into elements behind the text's back, and one that names itself
+        recurses for ever), no entity but the predefined ones and character references, and
+        tags in plain form (name, then name="value" pairs). Otherwise the reason, as a
+        phrase that can follow the document's name. One pass over the bytes, no recursion. */
+    juce::Result checkDocumentShape (const juce::String& text);
+
+    /** The reason checkDocumentShape gives for a document of this many bytes, for readers
+        that see the size before they read the text (a file). */
+    juce::String tooLarge (juce::int64 numBytes);
+
+    /** The text's document element, or nullptr when it is not XML, has a processing
+        instruction past its declaration or fails checkDocumentShape. */
     std::unique_ptr<juce::XmlElement> parseDocument (const juce::String& text);
 
     /** The XML element in a block laid out as juce::AudioProcessor::copyXmlToBinary

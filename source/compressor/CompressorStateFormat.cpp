@@ -22,13 +22,19 @@ juce::String extractStateText (const void* data, int sizeInBytes)
     const auto* text = bytes + headerSize;
     const int available = sizeInBytes - headerSize;
 
+    int numBytes = std::min (length, available);
+
     if (length < 0)
     {
         const auto* terminator = static_cast<const char*> (std::memchr (text, 0, (size_t) available));
-        return StoredText::fromUtf8 (text, terminator != nullptr ? (int) (terminator - text) : available);
+        numBytes = terminator != nullptr ? (int) (terminator - text) : available;
     }
 
-    return StoredText::fromUtf8 (text, std::min (length, available));
+    // Too large to be ours: refused before it is copied.
+    if (numBytes > StoredText::maxDocumentBytes)
+        return {};
+
+    return StoredText::fromUtf8 (text, numBytes);
 }
 
 int parseProgramNumber (const juce::String& text)

@@ -37,6 +37,10 @@ juce::Result load (const juce::File& file, const ParameterCatalogue& catalogue, 
     if (! file.existsAsFile())
         return juce::Result::fail ("cannot read " + name + ": no such file");
 
+    // Checked before the file is read: a damaged or wrong file may be of any size.
+    if (file.getSize() > StoredText::maxDocumentBytes)
+        return juce::Result::fail (name + " " + StoredText::tooLarge (file.getSize()));
+
     juce::MemoryBlock bytes;
 
     if (! file.loadFileAsData (bytes))
@@ -65,6 +69,10 @@ juce::Result parse (const juce::String& text, const juce::String& name, const Pa
 {
     if (StoredText::hasProcessingInstruction (text))
         return juce::Result::fail (name + " is not a Velora state: it holds a processing instruction (<?...?>)");
+
+    // JUCE's reader recurses per element and would overflow the stack on a deep document.
+    if (const auto shape = StoredText::checkDocumentShape (text); shape.failed())
+        return juce::Result::fail (name + " " + shape.getErrorMessage());
 
     juce::XmlDocument parser (text);
     auto xml = parser.getDocumentElement();
