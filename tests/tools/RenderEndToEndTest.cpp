@@ -1,133 +1,6 @@
 // The built velora-render binary, run as a user's script would run it.
 
-#include <juce_audio_formats/juce_audio_formats.h>
-#include <juce_graphics/juce_graphics.h>
-
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <sys/wait.h>
-
-#ifndef VELORA_RENDER_BINARY
- #error "VELORA_RENDER_BINARY must name the velora-render binary"
-#endif
-
-namespace
-{
-    struct RunResult
-    {
-        int status = -1;
-        juce::String out, err;
-    };
-
-    juce::String shellQuote (const juce::String& s)
-    {
-        return "'" + s.replace ("'", "'\\''") + "'";
-    }
-
-    /** A fresh folder per test; the renderer runs inside it. */
-    class RenderEndToEnd : public ::testing::Test
-    {
-    protected:
-        void SetUp() override
-        {
-            dir = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getChildFile ("velora-render-test-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
-            ASSERT_TRUE (dir.createDirectory().wasOk());
-            work = dir.getChildFile ("work");
-            ASSERT_TRUE (work.createDirectory().wasOk());
-        }
-
-        void TearDown() override
-        {
-            dir.deleteRecursively();
-        }
-
-        RunResult runRenderer (const juce::StringArray& args) const
-        {
-            // Without a seed in the environment, so that unseeded runs are random as in the plug-in.
-            juce::String command = "cd " + shellQuote (work.getFullPathName()) + " && env -u VELORA_RANDOM_SEED "
-                                 + shellQuote (VELORA_RENDER_BINARY);
-
-            for (const auto& a : args)
-                command << " " << shellQuote (a);
-
-            const auto outFile = dir.getChildFile ("stdout.txt"), errFile = dir.getChildFile ("stderr.txt");
-            command << " >" << shellQuote (outFile.getFullPathName()) << " 2>" << shellQuote (errFile.getFullPathName())
-                    << " </dev/null";
-
-            RunResult r;
-            const int raw = std::system (command.toRawUTF8());
-            r.status = WIFEXITED (raw) ? WEXITSTATUS (raw) : -1;
-            r.out = outFile.loadFileAsString();
-            r.err = errFile.loadFileAsString();
-            return r;
-        }
-
-        juce::StringArray filesInWork() const
-        {
-            juce::StringArray names;
-
-            for (const auto& f : work.findChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, false))
-                names.add (f.getFileName());
-
-            // Left-over temporaries would be hidden files.
-            for (const auto& f : work.findChildFiles (juce::File::findFilesAndDirectories, false))
-                if (f.isHidden())
-                    names.add (f.getFileName());
-
-            names.sort (false);
-            return names;
-        }
-
-        /** A sine of this amplitude on every channel, written with the format's own writer. */
-        juce::File writeSine (const juce::String& name, juce::AudioFormat& format, int numChannels, double sampleRate,
-                              int bits, float amplitude = 0.5f, int numSamples = 24000) const
-        {
-            juce::AudioBuffer<float> buffer (numChannels, numSamples);
-
-            for (int ch = 0; ch < numChannels; ++ch)
-                for (int i = 0; i < numSamples; ++i)
-                    buffer.setSample (ch, i, amplitude * (float) std::sin (2.0 * 3.141592653589793 * 997.0 * i / sampleRate));
-
-            const auto file = work.getChildFile (name);
-            auto stream = std::make_unique<juce::FileOutputStream> (file);
-            std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (stream.get(), sampleRate, (unsigned int) numChannels,
-                                                                                     bits, {}, 0));
-            EXPECT_NE (writer, nullptr);
-
-            if (writer != nullptr)
-            {
-                stream.release();
-                writer->writeFromAudioSampleBuffer (buffer, 0, numSamples);
-            }
-
-            return file;
-        }
-
-        juce::File writeWav (const juce::String& name, int numChannels = 2, double sampleRate = 48000.0) const
-        {
-            juce::WavAudioFormat wav;
-            return writeSine (name, wav, numChannels, sampleRate, 24);
-        }
-
-        std::unique_ptr<juce::AudioFormatReader> openWav (const juce::String& name) const
-        {
-            juce::WavAudioFormat wav;
-            return std::unique_ptr<juce::AudioFormatReader> (wav.createReaderFor (work.getChildFile (name).createInputStream().release(), true));
-        }
-
-        static double rmsDb (juce::AudioFormatReader& reader)
-        {
-            juce::AudioBuffer<float> b ((int) reader.numChannels, (int) reader.lengthInSamples);
-            reader.read (&b, 0, b.getNumSamples(), 0, true, true);
-            // Skip the first block: the filters settle there.
-            return juce::Decibels::gainToDecibels ((double) b.getRMSLevel (0, 4800, b.getNumSamples() - 4800), -200.0);
-        }
-
-        juce::File dir, work;
-    };
-}
+#include "RenderEndToEnd.h"
 
 //==============================================================================
 struct ErrorCase
@@ -216,7 +89,7 @@ TEST_F (RenderEndToEnd, ErrorsLeaveExistingOutputsAlone)
     work.getChildFile ("out.wav").replaceWithText ("an older render");
 
     EXPECT_EQ (runRenderer ({ "in.wav", "-o", "out.wav", "--set", "compRatio=20:1" }).status, 2);
-    EXPECT_EQ (runRenderer ({ "in.wav", "-o", "out.wav", "--state-out", "out.wav" }).status, 1);
+    EXPECT_EQ (runRenderer ({ "in.wav", "-o", "out.wav", "--state-out", "out.wav" }).status, 2);
     EXPECT_EQ (work.getChildFile ("out.wav").loadFileAsString(), "an older render");
     EXPECT_EQ (filesInWork(), juce::StringArray ({ "in.wav", "out.wav" }));
 }
@@ -315,31 +188,49 @@ TEST_F (RenderEndToEnd, StateWithStrayTextBetweenElementsLoads)
     EXPECT_DOUBLE_EQ (lowGain->getDoubleAttribute ("value"), 0.25);
 }
 
-TEST_F (RenderEndToEnd, StateThenProgramThenSet)
+TEST_F (RenderEndToEnd, ProgramThenStateThenSetWhereverTheyStand)
 {
     ASSERT_EQ (runRenderer ({ "--set", "LowGain=1", "--set", "MidGain=0.25", "--state-out", "a.xml" }).status, 0);
 
-    // The program resets what the state set; the --set after it wins over the program.
-    ASSERT_EQ (runRenderer ({ "--state-in", "a.xml", "--program", "2", "--set", "MidGain=+6dB", "--state-out", "b.xml" }).status, 0);
-
-    const auto xml = juce::parseXML (work.getChildFile ("b.xml"));
-    ASSERT_NE (xml, nullptr);
-    EXPECT_EQ (xml->getIntAttribute ("currentProgram"), 2);
-
-    for (auto* p : xml->getChildByName ("PARAMETERS")->getChildWithTagNameIterator ("PARAM"))
+    // The state file replaces what the program set, whichever comes first on the line; the
+    // --set wins over both, and the user is told that the program was replaced.
+    for (const auto& order : { juce::StringArray { "--state-in", "a.xml", "--program", "2" },
+                               juce::StringArray { "--program", "2", "--state-in", "a.xml" } })
     {
-        const auto id = p->getStringAttribute ("id");
-        const auto value = p->getDoubleAttribute ("value");
+        auto args = order;
+        args.addArray ({ "--set", "MidGain=+6dB", "--state-out", "b.xml" });
+        const auto r = runRenderer (args);
+        ASSERT_EQ (r.status, 0) << r.err;
+        EXPECT_TRUE (r.err.contains ("warning: --program 2 is applied first")) << r.err;
 
-        if (id == "LowGain")
+        const auto xml = juce::parseXML (work.getChildFile ("b.xml"));
+        ASSERT_NE (xml, nullptr);
+        EXPECT_EQ (xml->getIntAttribute ("currentProgram"), 0) << "the state file's program";
+
+        for (auto* p : xml->getChildByName ("PARAMETERS")->getChildWithTagNameIterator ("PARAM"))
         {
-            EXPECT_DOUBLE_EQ (value, 0.5);
-        }
-        else if (id == "MidGain")
-        {
-            EXPECT_DOUBLE_EQ (value, 0.75);
+            const auto id = p->getStringAttribute ("id");
+
+            if (id == "LowGain")
+            {
+                EXPECT_DOUBLE_EQ (p->getDoubleAttribute ("value"), 1.0) << order.joinIntoString (" ");
+            }
+            else if (id == "MidGain")
+            {
+                EXPECT_DOUBLE_EQ (p->getDoubleAttribute ("value"), 0.75) << order.joinIntoString (" ");
+            }
         }
     }
+}
+
+TEST_F (RenderEndToEnd, WarnsWhenAnOptionReplacesAnother)
+{
+    const auto r = runRenderer ({ "--set", "LowGain=+3dB", "--set", "LowGain=+6dB", "--set", "oversampling=off",
+                                  "--oversampling", "on", "--state-out", "s.xml" });
+    ASSERT_EQ (r.status, 0) << r.err;
+    EXPECT_TRUE (r.err.contains ("warning: LowGain is set more than once; the last value (+6dB) is used")) << r.err;
+    EXPECT_TRUE (r.err.contains ("warning: --oversampling is applied last")) << r.err;
+    EXPECT_FALSE (runRenderer ({ "--set", "LowGain=+3dB", "--state-out", "t.xml" }).err.contains ("warning")) << "no warning without cause";
 }
 
 //==============================================================================

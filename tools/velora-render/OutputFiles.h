@@ -14,8 +14,13 @@ public:
 
     void add (const juce::File& target, Writer writer);
 
-    /** Before any work: every target's folder exists and is writable, no target is a
-        folder, and no two outputs share a file. */
+    /** Before any work: no output is one of the inputs or another output, by any path
+        (".", "..", symbolic or hard links). A failure here is a mistake on the command
+        line, not a file fault. */
+    juce::Result checkDistinct (const std::vector<juce::File>& inputs) const;
+
+    /** Before any work: every target's folder exists and is writable and no target is a
+        folder. */
     juce::Result checkTargets() const;
 
     juce::Result commit();

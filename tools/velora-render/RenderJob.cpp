@@ -73,6 +73,7 @@ namespace
 
             report.input.add (block);
             processor.processBlock (block, midi);
+            report.nonFiniteOutput.add (block, start);
             report.output.add (block);
 
             ++report.numBlocks;
@@ -117,42 +118,14 @@ int run (const juce::StringArray& arguments, std::ostream& out, std::ostream& er
         return success;
     }
 
+    for (const auto& warning : parsed.warnings)
+        err << "velora-render: warning: " << warning << "\n";
+
     const auto workingDirectory = juce::File::getCurrentWorkingDirectory();
 
-    // Everything is read and checked before the processor sees a value.
     AudioFileIO::Audio audio;
     audio.sampleRate = DemoSignal::demoSampleRate;
-
-    if (options.inputPath.isNotEmpty())
-    {
-        if (const auto read = AudioFileIO::read (workingDirectory.getChildFile (options.inputPath), audio); read.failed())
-            return fail (err, read.getErrorMessage(), fileError);
-    }
-    else if (options.rendersAudio())
-    {
-        audio.signal = DemoSignal::make();
-    }
-
-    std::unique_ptr<juce::XmlElement> state;
-
-    if (options.stateInPath.isNotEmpty())
-        if (const auto loaded = StateDocument::load (workingDirectory.getChildFile (options.stateInPath), catalogue, state); loaded.failed())
-            return fail (err, loaded.getErrorMessage(), fileError);
-
-    std::vector<std::pair<juce::String, float>> values;
-
-    for (const auto& setting : options.settings)
-    {
-        float value = 0.0f;
-
-        if (const auto resolved = resolveParameterValue (*catalogue.find (setting.id), setting.value, audio.sampleRate, value); resolved.failed())
-            return fail (err, resolved.getErrorMessage(), usageError);
-
-        values.emplace_back (setting.id, value);
-    }
-
     RenderReport report;
-    report.sampleRate = audio.sampleRate;
     OutputFiles outputs;
     juce::String stateText;
     juce::Image plot;
@@ -195,18 +168,63 @@ int run (const juce::StringArray& arguments, std::ostream& out, std::ostream& er
         });
     }
 
+    // Before anything is read: an output must never destroy an input or another output.
+    std::vector<juce::File> inputs;
+
+    if (options.inputPath.isNotEmpty())
+        inputs.push_back (workingDirectory.getChildFile (options.inputPath));
+
+    if (options.stateInPath.isNotEmpty())
+        inputs.push_back (workingDirectory.getChildFile (options.stateInPath));
+
+    if (const auto distinct = outputs.checkDistinct (inputs); distinct.failed())
+        return fail (err, distinct.getErrorMessage(), usageError);
+
     if (const auto checked = outputs.checkTargets(); checked.failed())
         return fail (err, checked.getErrorMessage(), fileError);
 
-    // The settings, in the documented order: state, program, --set, --oversampling.
+    // Everything is read and checked before the processor sees a value.
+    if (options.inputPath.isNotEmpty())
+    {
+        if (const auto read = AudioFileIO::read (inputs.front(), options.acceptShortInput, audio); read.failed())
+            return fail (err, read.getErrorMessage(), fileError);
+    }
+    else if (options.rendersAudio())
+    {
+        audio.signal = DemoSignal::make();
+    }
+
+    std::unique_ptr<juce::XmlElement> state;
+
+    if (options.stateInPath.isNotEmpty())
+        if (const auto loaded = StateDocument::load (inputs.back(), catalogue, state); loaded.failed())
+            return fail (err, loaded.getErrorMessage(), fileError);
+
+    std::vector<std::pair<juce::String, float>> values;
+
+    for (const auto& setting : options.settings)
+    {
+        float value = 0.0f;
+
+        if (const auto resolved = resolveParameterValue (*catalogue.find (setting.id), setting.value, audio.sampleRate, value); resolved.failed())
+            return fail (err, resolved.getErrorMessage(), usageError);
+
+        values.emplace_back (setting.id, value);
+    }
+
+    report.sampleRate = audio.sampleRate;
+    report.samplesClaimed = audio.samplesClaimed;
+    report.nonFiniteInput = { audio.nonFiniteSamples, audio.firstNonFiniteSample, audio.firstNonFiniteChannel };
+
+    // The settings, in the documented order: program, state, --set, --oversampling.
     const int numChannels = audio.signal.getNumChannels() > 0 ? audio.signal.getNumChannels() : 2;
     processor.setPlayConfigDetails (numChannels, numChannels, audio.sampleRate, options.blockSize);
 
-    if (state != nullptr)
-        StateDocument::apply (*state, processor);
-
     if (options.program.has_value())
         processor.setCurrentProgram (*options.program);
+
+    if (state != nullptr)
+        StateDocument::apply (*state, processor);
 
     for (const auto& [id, value] : values)
         setParameter (processor, id, value);
@@ -236,6 +254,11 @@ int run (const juce::StringArray& arguments, std::ostream& out, std::ostream& er
     }
 
     processor.releaseResources();
+
+    // Absurd but finite input levels can overflow the chain; such a file is never written.
+    if (report.nonFiniteOutput.count > 0)
+        return fail (err, "the rendered audio holds " + report.nonFiniteOutput.describe (audio.sampleRate)
+                            + ", from input levels the channel cannot hold; nothing was written", fileError);
 
     if (const auto written = outputs.commit(); written.failed())
         return fail (err, written.getErrorMessage(), fileError);

@@ -1,5 +1,6 @@
 #include "RenderOptions.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <set>
 
@@ -42,6 +43,9 @@ namespace
             for (index = 0; index < args.size() && result.error.isEmpty(); ++index)
                 result.error = parseArgument (result.options);
 
+            if (result.error.isEmpty())
+                result.warnings = overrides (result.options);
+
             return result;
         }
 
@@ -83,6 +87,7 @@ namespace
 
             if (arg == "-h" || arg == "--help")         { o.showHelp = true; return {}; }
             if (arg == "--list-parameters")             { o.listParameters = true; return {}; }
+            if (arg == "--accept-short-input")          { o.acceptShortInput = true; return {}; }
 
             if (arg == "-o" || arg == "--output")
             {
@@ -175,6 +180,35 @@ namespace
 
             o.inputPath = arg;
             return {};
+        }
+
+        /** Options that undo what another one on the same line asked for, in the order the
+            settings apply: program, state file, --set in the order given, --oversampling. */
+        static juce::StringArray overrides (const RenderOptions& o)
+        {
+            juce::StringArray warnings;
+
+            if (o.program.has_value() && o.stateInPath.isNotEmpty())
+                warnings.add ("--program " + juce::String (*o.program) + " is applied first; the values in '"
+                              + o.stateInPath + "' replace its values");
+
+            std::set<juce::String> set;
+
+            for (auto s = o.settings.rbegin(); s != o.settings.rend(); ++s)
+            {
+                if (! set.insert (s->id).second)
+                    continue;
+
+                const auto first = std::find_if (o.settings.begin(), o.settings.end(), [&] (const auto& t) { return t.id == s->id; });
+
+                if (&*first != &*s)
+                    warnings.add (s->id + " is set more than once; the last value (" + s->value.text + ") is used");
+            }
+
+            if (o.oversampling.has_value() && set.count ("oversampling") > 0)
+                warnings.add ("--oversampling is applied last and replaces --set oversampling");
+
+            return warnings;
         }
 
         template <typename TakeValue>
@@ -278,13 +312,17 @@ generated three-second stereo demo signal at 48000 Hz.
   --seed N                seed the equaliser's colouring, so that runs with the
                           same seed and settings give identical files (default:
                           random, as in the plug-in)
+  --accept-short-input    render a WAV or AIFF file that is shorter than its
+                          header says (a cut or damaged file) as the samples it
+                          holds; without it such a file is refused
   --plot-eq FILE.png      draw the equaliser's magnitude response for these
                           settings at the input's sample rate (48000 Hz without
                           an input)
   -h, --help              show this text
 
-Settings apply in this order: --state-in, then --program, then every --set in
-the order given, then --oversampling.
+Settings apply in this order, wherever they stand on the line: --program, then
+--state-in (its values replace the program's), then every --set in the order
+given, then --oversampling. A warning says when one of them replaces another.
 
 Audio is rendered when INPUT or -o is given, or when neither --plot-eq nor
 --state-out is: "velora-render --plot-eq eq.png --set LowGain=+6dB" only draws.
@@ -292,6 +330,9 @@ Audio is rendered when INPUT or -o is given, or when neither --plot-eq nor
 A report of levels, overloads and gain reduction goes to stdout, a progress bar
 to stderr when it is a terminal. On any error nothing is written, one line
 starting with "velora-render: " goes to stderr, and the exit status is 2 for a
-bad option or value, 1 for a file that cannot be read or written.
+bad option or value or an output that would overwrite an input (or another
+output), 1 for a file that cannot be read or written. Samples of the input that
+are not finite numbers are rendered as silence and counted in the report; audio
+whose output would hold any is not written.
 )";
 }

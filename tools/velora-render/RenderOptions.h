@@ -30,6 +30,7 @@ struct RenderOptions
     int blockSize = defaultBlockSize;
     std::optional<bool> oversampling;
     std::optional<juce::int64> seed;
+    bool acceptShortInput = false;      ///< render a file cut short as the samples it holds
     bool showHelp = false;
     bool listParameters = false;
 
@@ -47,6 +48,7 @@ struct RenderOptionsParse
 {
     RenderOptions options;
     juce::String error;     ///< empty when the arguments were understood
+    juce::StringArray warnings;     ///< options that override others given with them
 
     bool ok() const noexcept    { return error.isEmpty(); }
 };

@@ -1,5 +1,7 @@
 #include "RenderReport.h"
 
+#include <cmath>
+
 namespace
 {
     juce::String decibels (double linear)
@@ -71,6 +73,28 @@ double RenderReport::gainReductionDb (float currentGain, float wetGain)
     return juce::jmax (0.0, 20.0 * std::log10 ((double) wetGain / (double) currentGain));
 }
 
+void RenderReport::NonFinite::add (const juce::AudioBuffer<float>& block, juce::int64 blockStart)
+{
+    for (int i = 0; i < block.getNumSamples(); ++i)
+    {
+        for (int ch = 0; ch < block.getNumChannels(); ++ch)
+        {
+            if (! std::isfinite (block.getSample (ch, i)) && count++ == 0)
+            {
+                firstSample = blockStart + i;
+                firstChannel = ch;
+            }
+        }
+    }
+}
+
+juce::String RenderReport::NonFinite::describe (double sampleRate) const
+{
+    return juce::String (count) + (count == 1 ? " sample" : " samples") + " not a finite number (the first at sample "
+         + juce::String (firstSample) + ", " + juce::String ((double) firstSample / sampleRate, 3) + " s, channel "
+         + juce::String (firstChannel + 1) + ")";
+}
+
 juce::String RenderReport::format() const
 {
     juce::String text;
@@ -79,6 +103,13 @@ juce::String RenderReport::format() const
     {
         text << "rendered " << numSamples << " samples (" << juce::String ((double) numSamples / sampleRate, 3) << " s) at "
              << juce::String (sampleRate) << " Hz in " << numBlocks << " blocks\n";
+        if (samplesClaimed > numSamples)
+            text << "input cut short: its header claims " << samplesClaimed << " samples ("
+                 << juce::String ((double) samplesClaimed / sampleRate, 3) << " s); only the samples present were rendered\n";
+
+        if (nonFiniteInput.count > 0)
+            text << "input: " << nonFiniteInput.describe (sampleRate) << ", rendered as silence\n";
+
         text << levelLines ("input", input);
         text << levelLines ("output", output);
         text << "blocks with input overload:  " << inputOverloadBlocks << "\n";

@@ -30,6 +30,19 @@ struct RenderReport
     int numBlocks = 0;
     int inputOverloadBlocks = 0, outputOverloadBlocks = 0;
     double largestGainReductionDb = 0.0;    ///< positive dB; 0 while the compressor is off
+    juce::int64 samplesClaimed = 0;         ///< by the input's header; more than numSamples for a file cut short
+
+    /** Samples that were not finite numbers: where the first one was, and how many. */
+    struct NonFinite
+    {
+        juce::int64 count = 0, firstSample = -1;
+        int firstChannel = -1;
+
+        void add (const juce::AudioBuffer<float>& block, juce::int64 blockStart);
+        juce::String describe (double sampleRate) const;
+    };
+
+    NonFinite nonFiniteInput, nonFiniteOutput;
     juce::File outputFile, stateFile, plotFile;
 
     /** The reduction a compressor applies with this current and resting (wet) gain, in
