@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
 # The standalone application starts with no audio device, says so, and exits cleanly on SIGTERM.
+# It runs in a world of its own so that the machine's audio servers cannot answer: a fresh
+# HOME (no saved device), a JACK server name nobody runs (and no server started for it),
+# and an ALSA configuration that defines no device.
 set -uo pipefail
 app="$1"
-log="$(mktemp)"
-trap 'rm -f "$log"' EXIT
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+log="$scratch/log"
+: > "$scratch/asound.conf"
 
-timeout --preserve-status -s TERM 4 "$app" > "$log" 2>&1
+HOME="$scratch" XDG_CONFIG_HOME="$scratch/.config" \
+JACK_DEFAULT_SERVER="velora-test-no-server-$$" JACK_NO_START_SERVER=1 \
+ALSA_CONFIG_PATH="$scratch/asound.conf" \
+    timeout --preserve-status -s TERM 4 "$app" > "$log" 2>&1
 status=$?
 cat "$log"
 
