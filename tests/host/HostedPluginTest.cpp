@@ -351,3 +351,48 @@ TEST_P (HostedPlugin, PreparesAtCommonRatesAndBlockSizes)
 
 INSTANTIATE_TEST_SUITE_P (Formats, HostedPlugin, ::testing::Values (Format::vst3, Format::lv2),
                           [] (const auto& testInfo) { return std::string (nameOf (testInfo.param)); });
+
+// A damaged project as a VST3 host keeps it: its component state is our stored block, here
+// one whose document nests 100 000 elements deep (JUCE's reader recursed once per level
+// and took the host down with it). The host hands it over; the plug-in keeps its state.
+TEST (HostedPluginDamagedState, DeepDocumentInTheVst3StateLeavesThePluginAsItWas)
+{
+    juce::String error;
+    auto plugin = host_support::load (Format::vst3, 48000.0, 512, error);
+    ASSERT_NE (plugin, nullptr) << error;
+    plugin->setCurrentProgram (2);
+
+    juce::MemoryBlock before;
+    plugin->getStateInformation (before);
+    const auto hostDocument = juce::AudioProcessor::getXmlFromBinary (before.getData(), (int) before.getSize());
+    ASSERT_NE (hostDocument, nullptr);
+    auto* component = hostDocument->getChildByName ("IComponent");
+    ASSERT_NE (component, nullptr) << "the VST3 host's state keeps the component's block";
+
+    juce::MemoryOutputStream text;
+    text << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><PLUGINSETTINGS currentProgram=\"7\">";
+    for (int i = 0; i < 100000; ++i)  text << "<a>";
+    for (int i = 0; i < 100000; ++i)  text << "</a>";
+    text << "</PLUGINSETTINGS>";
+
+    juce::MemoryBlock block;
+    {
+        juce::MemoryOutputStream out (block, false);
+        out.writeInt (0x21324356);
+        out.writeInt ((int) text.getDataSize() + 1);
+        out.write (text.getData(), text.getDataSize());
+        out.writeByte (0);
+    }
+
+    component->deleteAllTextElements();
+    component->addTextElement (block.toBase64Encoding());
+    juce::MemoryBlock damaged;
+    juce::AudioProcessor::copyXmlToBinary (*hostDocument, damaged);
+
+    plugin->setStateInformation (damaged.getData(), (int) damaged.getSize());
+
+    juce::MemoryBlock after;
+    plugin->getStateInformation (after);
+    EXPECT_EQ (after, before);
+    EXPECT_EQ (plugin->getCurrentProgram(), 2);
+}
