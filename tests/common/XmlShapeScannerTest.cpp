@@ -1,5 +1,6 @@
 #include "common/StoredText.h"
 #include "common/XmlShapeScanner.h"
+#include "DamagedDocuments.h"
 
 #include <gtest/gtest.h>
 
@@ -15,16 +16,7 @@ namespace
 
     std::string nested (int depth)
     {
-        std::string s = "<PLUGINSETTINGS currentProgram=\"0\">";
-        s.reserve ((size_t) depth * 7 + 64);
-
-        for (int i = 1; i < depth; ++i)
-            s += "<a>";
-
-        for (int i = 1; i < depth; ++i)
-            s += "</a>";
-
-        return s + "</PLUGINSETTINGS>";
+        return testing_support::nestedDocument ("PLUGINSETTINGS", depth);
     }
 
     /** The depth of the tree JUCE's reader made. */

@@ -1,4 +1,5 @@
 #include "HostedPlugin.h"
+#include "common/DamagedDocuments.h"
 #include "processor/VeloraAudioProcessor.h"
 
 #include <gtest/gtest.h>
@@ -369,20 +370,7 @@ TEST (HostedPluginDamagedState, DeepDocumentInTheVst3StateLeavesThePluginAsItWas
     auto* component = hostDocument->getChildByName ("IComponent");
     ASSERT_NE (component, nullptr) << "the VST3 host's state keeps the component's block";
 
-    juce::MemoryOutputStream text;
-    text << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><PLUGINSETTINGS currentProgram=\"7\">";
-    for (int i = 0; i < 100000; ++i)  text << "<a>";
-    for (int i = 0; i < 100000; ++i)  text << "</a>";
-    text << "</PLUGINSETTINGS>";
-
-    juce::MemoryBlock block;
-    {
-        juce::MemoryOutputStream out (block, false);
-        out.writeInt (0x21324356);
-        out.writeInt ((int) text.getDataSize() + 1);
-        out.write (text.getData(), text.getDataSize());
-        out.writeByte (0);
-    }
+    const auto block = testing_support::storedBlock (testing_support::nestedDocument ("PLUGINSETTINGS", 100000));
 
     component->deleteAllTextElements();
     component->addTextElement (block.toBase64Encoding());

@@ -3,7 +3,8 @@
 // entities that expand for ever. Each reader refuses them on a small stack and keeps
 // what it had.
 
-#include "../common/SmallStackThread.h"
+#include "common/DamagedDocuments.h"
+#include "common/SmallStackThread.h"
 #include "ProcessorTestSupport.h"
 
 #include "common/StoredText.h"
@@ -22,32 +23,6 @@ namespace
 {
     constexpr size_t smallStack = 512 * 1024;
 
-    std::string nestedDocument (const char* root, int depth)
-    {
-        std::string s = std::string ("<") + root + " currentProgram=\"1\">";
-        s.reserve ((size_t) depth * 7 + 64);
-
-        for (int i = 1; i < depth; ++i)
-            s += "<a>";
-
-        for (int i = 1; i < depth; ++i)
-            s += "</a>";
-
-        return s + "</" + root + ">";
-    }
-
-    /** The text laid out as the framework's copyXmlToBinary lays out a stored block. */
-    juce::MemoryBlock storedBlock (const std::string& text)
-    {
-        juce::MemoryBlock block;
-        juce::MemoryOutputStream out (block, false);
-        out.writeInt (0x21324356);
-        out.writeInt ((int) text.size() + 1);
-        out.write (text.data(), text.size());
-        out.writeByte (0);
-        return block;
-    }
-
     struct DamageCase
     {
         const char* name;
@@ -57,11 +32,11 @@ namespace
     void PrintTo (const DamageCase& c, std::ostream* os)   { *os << c.name; }
 
     const DamageCase damageCases[] = {
-        { "HundredThousandDeep", [] (const char* root) { return nestedDocument (root, 100000); } },
-        { "MillionDeep",         [] (const char* root) { return nestedDocument (root, 1000000); } },
+        { "HundredThousandDeep", [] (const char* root) { return testing_support::nestedDocument (root, 100000); } },
+        { "MillionDeep",         [] (const char* root) { return testing_support::nestedDocument (root, 1000000); } },
         { "HundredMegabytes",    [] (const char* root)
                                  {
-                                     auto s = nestedDocument (root, 2);
+                                     auto s = testing_support::nestedDocument (root, 2);
                                      s.insert (s.size() - std::strlen (root) - 3, (size_t) 100 * 1024 * 1024, ' ');
                                      return s;
                                  } },
@@ -87,7 +62,7 @@ TEST_P (DamagedState, ProcessorRefusesItAndKeepsItsState)
     processor.setCurrentProgram (2);
     testing_support::setHostValue (processor, "LowGain", 0.8f);
     const auto before = stateOf (processor);
-    const auto block = storedBlock (GetParam().make ("PLUGINSETTINGS"));
+    const auto block = testing_support::storedBlock (GetParam().make ("PLUGINSETTINGS"));
 
     ASSERT_TRUE (testing_support::runOnSmallStack (smallStack, [&]
     {
@@ -104,7 +79,7 @@ TEST_P (DamagedState, CompressorEngineRefusesItAndKeepsItsState)
     compressor::CompressorFilter engine;
     engine.setParameter (0, 0.3f);
     const auto before = stateOf (engine);
-    const auto block = storedBlock (GetParam().make ("MYPLUGINSETTINGS"));
+    const auto block = testing_support::storedBlock (GetParam().make ("MYPLUGINSETTINGS"));
 
     ASSERT_TRUE (testing_support::runOnSmallStack (smallStack, [&]
     {
