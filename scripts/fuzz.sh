@@ -39,5 +39,7 @@ for target in "${targets[@]}"; do
     fi
 
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/log.txt")
-    echo "fuzz: $target: $runs executions in ${seconds} s, no finding"
+    largest=$(find "$work/corpus" -type f -printf '%s\n' | sort -n | tail -n 1)
+    tally=$(sed -n 's/^shape tally: //p' "$work/log.txt" | tail -n 1)
+    echo "fuzz: $target: $runs executions in ${seconds} s, no finding; largest input kept ${largest:-0} bytes${tally:+; $tally}"
 done

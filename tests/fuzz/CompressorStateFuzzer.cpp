@@ -13,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     c.setCurrentProgram (0);
     c.setStateInformation (r.initialState.getData(), (int) r.initialState.getSize());
 
+    fuzzing::tallyShape (data, size, true);
     const auto block = fuzzing::stateBlock (data, size);
     c.setStateInformation (block.getData(), (int) block.getSize());
 

@@ -6,6 +6,9 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "common/StoredText.h"
+#include "common/XmlShapeScanner.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +31,32 @@ namespace fuzzing
     inline void initialiseJuce()
     {
         [[maybe_unused]] static const auto* juce = new juce::ScopedJuceInitialiser_GUI();
+    }
+
+    /** Counts the inputs that were documents deeper or larger than the readers accept,
+        and says so when the run ends: a run that never reached them shows it. Framed
+        inputs are read as stateBlock reads them. */
+    inline void tallyShape (const std::uint8_t* text, std::size_t size, bool framed)
+    {
+        if (framed && size > 0 && (text[0] & 1) != 0)
+        {
+            ++text;
+            --size;
+        }
+
+        struct Tally
+        {
+            long deep = 0, large = 0;
+            ~Tally()    { std::fprintf (stderr, "shape tally: %ld inputs nested too deep, %ld too large\n", deep, large); }
+        };
+
+        static Tally tally;
+
+        if (size > (std::size_t) StoredText::maxDocumentBytes)
+            ++tally.large;
+        else if (XmlShapeScanner (reinterpret_cast<const char*> (text), size, StoredText::maxNestingDepth)
+                     .scan().getErrorMessage().contains ("deep"))
+            ++tally.deep;
     }
 
     /** Bytes in the layout hosts store a plug-in's XML in (copyXmlToBinary's marker and

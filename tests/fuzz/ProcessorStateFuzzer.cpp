@@ -12,6 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     // Every input starts from the defaults, so a finding replays on its own.
     p.setStateInformation (r.initialState.getData(), (int) r.initialState.getSize());
 
+    fuzzing::tallyShape (data, size, true);
     const auto block = fuzzing::stateBlock (data, size);
     p.setStateInformation (block.getData(), (int) block.getSize());
 

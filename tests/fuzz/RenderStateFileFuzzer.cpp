@@ -24,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 {
     auto& r = fuzzing::sharedRig<Rig>();
     // As the renderer reads a file: bytes that are not UTF-8 never reach the parser.
+    fuzzing::tallyShape (data, size, false);
     const auto text = StoredText::fromUtf8 (reinterpret_cast<const char*> (data), (int) size);
 
     std::unique_ptr<juce::XmlElement> document;
