@@ -11,6 +11,8 @@
 
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 
+#include "common/StoredText.h"
+
 #include <csignal>
 #include <iostream>
 
@@ -36,6 +38,7 @@ public:
         options.osxLibrarySubFolder = "Application Support";
         options.folderName = "~/.config";
         appProperties.setStorageParameters (options);
+        settingsFile = options.getDefaultFile();
     }
 
     const juce::String getApplicationName() override            { return JucePlugin_Name; }
@@ -47,6 +50,8 @@ public:
     {
         std::signal (SIGINT, requestQuit);
         std::signal (SIGTERM, requestQuit);
+
+        setAsideDamagedSettings();
 
         mainWindow = std::make_unique<juce::StandaloneFilterWindow> (getApplicationName(),
                                                                      juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
@@ -76,6 +81,44 @@ public:
     }
 
 private:
+    /** The settings file holds the last session's plug-in state and is read by JUCE's XML
+        reader, which recurses per element: a damaged one could crash the application at
+        every start. Such a file is moved aside (kept for the user) and the defaults used. */
+    void setAsideDamagedSettings()
+    {
+        if (! settingsFile.existsAsFile())
+            return;
+
+        juce::String reason;
+
+        if (settingsFile.getSize() > StoredText::maxDocumentBytes)
+        {
+            reason = StoredText::tooLarge (settingsFile.getSize());
+        }
+        else
+        {
+            juce::MemoryBlock bytes;
+            settingsFile.loadFileAsData (bytes);
+            const auto text = StoredText::fromUtf8 (static_cast<const char*> (bytes.getData()), (int) bytes.getSize());
+
+            if (text.isEmpty())
+                reason = "is not UTF-8 text";
+            else if (StoredText::hasProcessingInstruction (text))
+                reason = "holds a processing instruction";
+            else if (const auto shape = StoredText::checkDocumentShape (text); shape.failed())
+                reason = shape.getErrorMessage();
+        }
+
+        if (reason.isEmpty())
+            return;
+
+        const auto aside = settingsFile.getSiblingFile (settingsFile.getFileName() + ".damaged");
+        aside.deleteFile();
+        settingsFile.moveFileTo (aside);
+        std::cerr << "Velora: the settings file '" << settingsFile.getFullPathName() << "' " << reason
+                  << "; it was moved to '" << aside.getFullPathName() << "' and the defaults are used.\n";
+    }
+
     void timerCallback() override
     {
         if (quitRequested.exchange (false))
@@ -83,6 +126,7 @@ private:
     }
 
     juce::ApplicationProperties appProperties;
+    juce::File settingsFile;
     std::unique_ptr<juce::StandaloneFilterWindow> mainWindow;
 };
 
