@@ -4,7 +4,10 @@
 //
 // Every image is drawn with JUCE's software renderer from fixed data (the layout, fixed
 // seeds, the DejaVu typefaces loaded from their files), so two runs give identical files.
+// Each image is written at 1x ("panel.png") and at 2x ("panel_2x.png") from the same
+// drawing code.
 
+#include "ArtworkCanvas.h"
 #include "ArtworkFonts.h"
 #include "ArtworkPreview.h"
 #include "FaderCapArtwork.h"
@@ -32,21 +35,24 @@ namespace
         return true;
     }
 
-    std::map<juce::String, juce::Image> renderAll (const ArtworkFonts& fonts)
+    /** Every image at one density, by file name. */
+    std::map<juce::String, juce::Image> renderAll (const ArtworkFonts& fonts, int density)
     {
+        const auto name = [density] (const char* stem) { return ArtworkCanvas::fileName (stem, density); };
+
         return {
-            { "panel.png", PanelArtwork::render (fonts) },
-            { "vu_needle_frames.png", VuMeterArtwork::renderNeedleFrames (fonts) },
-            { "knob_black_frames.png", KnobArtwork::renderFrames (KnobArtwork::black()) },
-            { "knob_teal_frames.png", KnobArtwork::renderFrames (KnobArtwork::teal()) },
-            { "knob_red_frames.png", KnobArtwork::renderFrames (KnobArtwork::red()) },
-            { "knob_grey_frames.png", KnobArtwork::renderFrames (KnobArtwork::lightGrey()) },
-            { "led_off.png", LedArtwork::renderLed (LedArtwork::Lamp::off) },
-            { "led_red.png", LedArtwork::renderLed (LedArtwork::Lamp::red) },
-            { "led_green.png", LedArtwork::renderLed (LedArtwork::Lamp::green) },
-            { "meter_column_frames.png", LedArtwork::renderMeterColumnFrames() },
-            { "display_grid_frames.png", LedArtwork::renderDisplayGridFrames() },
-            { "fader_cap.png", FaderCapArtwork::render() },
+            { name ("panel"), PanelArtwork::render (fonts, density) },
+            { name ("vu_needle_frames"), VuMeterArtwork::renderNeedleFrames (fonts, density) },
+            { name ("knob_black_frames"), KnobArtwork::renderFrames (KnobArtwork::black(), density) },
+            { name ("knob_teal_frames"), KnobArtwork::renderFrames (KnobArtwork::teal(), density) },
+            { name ("knob_red_frames"), KnobArtwork::renderFrames (KnobArtwork::red(), density) },
+            { name ("knob_grey_frames"), KnobArtwork::renderFrames (KnobArtwork::lightGrey(), density) },
+            { name ("led_off"), LedArtwork::renderLed (LedArtwork::Lamp::off, density) },
+            { name ("led_red"), LedArtwork::renderLed (LedArtwork::Lamp::red, density) },
+            { name ("led_green"), LedArtwork::renderLed (LedArtwork::Lamp::green, density) },
+            { name ("meter_column_frames"), LedArtwork::renderMeterColumnFrames (density) },
+            { name ("display_grid_frames"), LedArtwork::renderDisplayGridFrames (density) },
+            { name ("fader_cap"), FaderCapArtwork::render (density) },
         };
     }
 
@@ -73,26 +79,36 @@ int main (int argc, char* argv[])
         return 1;
     }
 
-    const auto images = renderAll (fonts);
-
-    for (const auto& [name, image] : images)
-    {
-        if (! image.isValid())
-        {
-            std::cerr << "velora-artwork: could not draw " << name << "\n";
-            return 1;
-        }
-    }
-
     if (! outputFolder.createDirectory())
     {
         std::cerr << "velora-artwork: cannot create " << outputFolder.getFullPathName() << "\n";
         return 1;
     }
 
-    for (const auto& [name, image] : images)
-        if (! writePng (image, outputFolder.getChildFile (name)))
-            return 1;
+    // One density at a time, so only one set of the large frame strips is held at once.
+    std::map<juce::String, juce::Image> images;
+
+    for (const auto density : ArtworkCanvas::densities)
+    {
+        const auto drawn = renderAll (fonts, density);
+
+        for (const auto& [name, image] : drawn)
+        {
+            if (! image.isValid())
+            {
+                std::cerr << "velora-artwork: could not draw " << name << "\n";
+                return 1;
+            }
+        }
+
+        for (const auto& [name, image] : drawn)
+            if (! writePng (image, outputFolder.getChildFile (name)))
+                return 1;
+
+        // The preview composes the 1x images.
+        if (density == 1)
+            images = drawn;
+    }
 
     if (argc == 4)
     {
