@@ -1,17 +1,16 @@
 #include "VeloraAudioProcessorEditor.h"
 
+#include "EditorArtwork.h"
+#include "EditorZoom.h"
 #include "MeterValues.h"
 #include "common/ParameterUnits.h"
 #include "compressor/CompressorFilter.h"
 #include "processor/VeloraAudioProcessor.h"
 
-#include <VeloraImages.h>
-
 namespace
 {
-    void setBoundsScaled (juce::Component& c, EditorLayout::Bounds design, float scale)
+    void setDesignBounds (juce::Component& c, EditorLayout::Bounds b)
     {
-        const auto b = EditorLayout::scaled (design, scale);
         c.setBounds (b.x, b.y, b.width, b.height);
     }
 
@@ -22,13 +21,19 @@ namespace
 
 VeloraAudioProcessorEditor::VeloraAudioProcessorEditor (VeloraAudioProcessor& processorToEdit)
     : juce::AudioProcessorEditor (processorToEdit),
-      panelImage (juce::ImageCache::getFromMemory (VeloraImages::panel_png, VeloraImages::panel_pngSize)),
-      audioProcessor (processorToEdit)
+      panelImage (EditorArtwork::panel (1)),
+      panelImage2x (EditorArtwork::panel (2)),
+      audioProcessor (processorToEdit),
+      zoomPercent (EditorZoom::loadPercent())
 {
     setLookAndFeel (&lookAndFeel);
 
     addAndMakeVisible (contentComponent);
     contentComponent.setBounds (0, 0, panelImage.getWidth(), panelImage.getHeight());
+
+    // The panel's background is contentComponent wherever no control sits: a right click
+    // there opens the zoom menu.
+    contentComponent.addMouseListener (this, false);
 
     auto& tree = audioProcessor.getParameterTree();
 
@@ -107,12 +112,17 @@ VeloraAudioProcessorEditor::VeloraAudioProcessorEditor (VeloraAudioProcessor& pr
     contentComponent.addAndMakeVisible (versionLabel);
     versionLabel.setText ("v" + juce::String (VELORA_VERSION_STRING), juce::dontSendNotification);
 
-    setSize (panelImage.getWidth(), panelImage.getHeight());
+    // Without its picture the editor has nothing to show, and no size.
+    const auto size = panelImage.isValid() ? EditorZoom::editorBounds (zoomPercent) : juce::Rectangle<int>();
+    setSize (size.getWidth(), size.getHeight());
     startTimer (timerPeriodMs);
 }
 
+const juce::Colour VeloraAudioProcessorEditor::surroundColour (0xff2a2b2e);
+
 VeloraAudioProcessorEditor::~VeloraAudioProcessorEditor()
 {
+    contentComponent.removeMouseListener (this);
     setLookAndFeel (nullptr);
     stopTimer();
 }
@@ -131,31 +141,97 @@ juce::Slider& VeloraAudioProcessorEditor::getMeter (int index) const
 //==============================================================================
 void VeloraAudioProcessorEditor::paint (juce::Graphics& g)
 {
+    if (! panelImage.isValid())
+        return;
+
+    const auto fit = EditorLayout::fitPanel (getWidth(), getHeight());
+
+    if (fit.scale <= 0.0f)
+        return;
+
     g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
 
-    if (panelImage.isValid())
-        g.drawImageAt (panelImage, 0, 0);
+    if (fit.scale != 1.0f || getWidth() != panelImage.getWidth() || getHeight() != panelImage.getHeight())
+        g.fillAll (surroundColour);
+
+    const auto density = EditorArtwork::densityFor (g.getInternalContext().getPhysicalPixelScaleFactor() * fit.scale);
+    const auto& image = density == 2 && panelImage2x.isValid() ? panelImage2x : panelImage;
+    const auto imageDensity = &image == &panelImage2x ? 2 : 1;
+
+    // At the panel's own size the picture is copied pixel for pixel.
+    if (fit.scale == 1.0f && imageDensity == 1)
+        g.drawImageAt (image, fit.x, fit.y);
+    else
+        g.drawImageTransformed (image, juce::AffineTransform::scale (fit.scale / (float) imageDensity).translated ((float) fit.x, (float) fit.y));
+}
+
+juce::AffineTransform VeloraAudioProcessorEditor::getPanelTransform() const noexcept
+{
+    const auto fit = EditorLayout::fitPanel (getWidth(), getHeight());
+    return juce::AffineTransform::scale (fit.scale).translated ((float) fit.x, (float) fit.y);
 }
 
 void VeloraAudioProcessorEditor::resized()
 {
-    const auto scale = EditorLayout::scaleForWidth (getWidth());
-
+    // The controls keep their panel coordinates; the whole panel is scaled as one, so it
+    // cannot come apart at a size that is not the panel's own.
     for (size_t i = 0; i < controls.size(); ++i)
     {
-        setBoundsScaled (*controls[i], EditorLayout::continuousControls[i].control, scale);
-        setBoundsScaled (valueLabels[i], EditorLayout::continuousControls[i].label, scale);
+        setDesignBounds (*controls[i], EditorLayout::continuousControls[i].control);
+        setDesignBounds (valueLabels[i], EditorLayout::continuousControls[i].label);
     }
 
     for (int i = 0; i < numMeters; ++i)
-        setBoundsScaled (getMeter (i), EditorLayout::meters[(size_t) i].bounds, scale);
+        setDesignBounds (getMeter (i), EditorLayout::meters[(size_t) i].bounds);
 
     for (size_t i = 0; i < switches.size(); ++i)
-        setBoundsScaled (*switches[i], EditorLayout::switches[i].getBounds(), scale);
+        setDesignBounds (*switches[i], EditorLayout::switches[i].getBounds());
 
-    setBoundsScaled (*inputOverload, EditorLayout::overloadLeds[0].getBounds(), scale);
-    setBoundsScaled (*outputOverload, EditorLayout::overloadLeds[1].getBounds(), scale);
-    setBoundsScaled (versionLabel, EditorLayout::versionCaption, scale);
+    setDesignBounds (*inputOverload, EditorLayout::overloadLeds[0].getBounds());
+    setDesignBounds (*outputOverload, EditorLayout::overloadLeds[1].getBounds());
+    setDesignBounds (versionLabel, EditorLayout::versionCaption);
+
+    // A zero-sized editor has no scale that maps the panel anywhere; the last one stays.
+    if (EditorLayout::fitPanel (getWidth(), getHeight()).scale > 0.0f)
+        contentComponent.setTransform (getPanelTransform());
+}
+
+//==============================================================================
+juce::PopupMenu VeloraAudioProcessorEditor::createZoomMenu() const
+{
+    juce::PopupMenu menu;
+    menu.addSectionHeader ("Zoom");
+
+    for (const auto percent : EditorZoom::percentSteps)
+        menu.addItem (percent, juce::String (percent) + " %", true, percent == zoomPercent);
+
+    return menu;
+}
+
+void VeloraAudioProcessorEditor::mouseDown (const juce::MouseEvent& e)
+{
+    // Only a click on the panel itself or the space around it, not one on a control.
+    if (! e.mods.isPopupMenu() || (e.eventComponent != this && e.eventComponent != &contentComponent))
+        return;
+
+    createZoomMenu().showMenuAsync (juce::PopupMenu::Options().withMousePosition(),
+                                    [safeThis = juce::Component::SafePointer<VeloraAudioProcessorEditor> (this)] (int result)
+                                    {
+                                        if (safeThis != nullptr)
+                                            safeThis->setZoomPercent (result);
+                                    });
+}
+
+void VeloraAudioProcessorEditor::setZoomPercent (int percent)
+{
+    if (! EditorZoom::isStep (percent))
+        return;
+
+    zoomPercent = percent;
+    EditorZoom::savePercent (percent);
+
+    const auto size = EditorZoom::editorBounds (percent);
+    setSize (size.getWidth(), size.getHeight());
 }
 
 //==============================================================================
