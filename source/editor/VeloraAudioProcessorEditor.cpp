@@ -7,6 +7,8 @@
 #include "compressor/CompressorFilter.h"
 #include "processor/VeloraAudioProcessor.h"
 
+#include <cmath>
+
 namespace
 {
     void setDesignBounds (juce::Component& c, EditorLayout::Bounds b)
@@ -141,34 +143,36 @@ juce::Slider& VeloraAudioProcessorEditor::getMeter (int index) const
 //==============================================================================
 void VeloraAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    if (! panelImage.isValid())
-        return;
-
     const auto fit = EditorLayout::fitPanel (getWidth(), getHeight());
 
-    if (fit.scale <= 0.0f)
+    if (! panelImage.isValid() || fit.scale <= 0.0f)
         return;
 
     g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
 
-    if (fit.scale != 1.0f || getWidth() != panelImage.getWidth() || getHeight() != panelImage.getHeight())
+    // The surround only where the panel leaves space: at a zoom step it covers everything,
+    // and filling under it would cost a whole extra pass per repaint.
+    const auto panelArea = juce::Rectangle<float> ((float) fit.x, (float) fit.y, (float) EditorLayout::referenceWidth * fit.scale,
+                                                   (float) EditorLayout::referenceHeight * fit.scale);
+    const auto fullyCovered = juce::Rectangle<int>::leftTopRightBottom ((int) std::ceil (panelArea.getX()), (int) std::ceil (panelArea.getY()),
+                                                                        (int) std::floor (panelArea.getRight()), (int) std::floor (panelArea.getBottom()));
+
+    if (! fullyCovered.contains (getLocalBounds()))
+    {
+        juce::Graphics::ScopedSaveState state (g);
+        g.excludeClipRegion (fullyCovered);
         g.fillAll (surroundColour);
+    }
 
-    const auto density = EditorArtwork::densityFor (g.getInternalContext().getPhysicalPixelScaleFactor() * fit.scale);
-    const auto& image = density == 2 && panelImage2x.isValid() ? panelImage2x : panelImage;
-    const auto imageDensity = &image == &panelImage2x ? 2 : 1;
+    const auto dense = EditorArtwork::densityFor (g.getInternalContext().getPhysicalPixelScaleFactor() * fit.scale) == 2
+                       && panelImage2x.isValid();
 
-    // At the panel's own size the picture is copied pixel for pixel.
-    if (fit.scale == 1.0f && imageDensity == 1)
-        g.drawImageAt (image, fit.x, fit.y);
+    // At the panel's own scale on an ordinary screen the picture is copied pixel for pixel.
+    if (fit.scale == 1.0f && ! dense)
+        g.drawImageAt (panelImage, fit.x, fit.y);
     else
-        g.drawImageTransformed (image, juce::AffineTransform::scale (fit.scale / (float) imageDensity).translated ((float) fit.x, (float) fit.y));
-}
-
-juce::AffineTransform VeloraAudioProcessorEditor::getPanelTransform() const noexcept
-{
-    const auto fit = EditorLayout::fitPanel (getWidth(), getHeight());
-    return juce::AffineTransform::scale (fit.scale).translated ((float) fit.x, (float) fit.y);
+        g.drawImageTransformed (dense ? panelImage2x : panelImage,
+                                juce::AffineTransform::scale (dense ? fit.scale * 0.5f : fit.scale).translated ((float) fit.x, (float) fit.y));
 }
 
 void VeloraAudioProcessorEditor::resized()
@@ -192,8 +196,10 @@ void VeloraAudioProcessorEditor::resized()
     setDesignBounds (versionLabel, EditorLayout::versionCaption);
 
     // A zero-sized editor has no scale that maps the panel anywhere; the last one stays.
-    if (EditorLayout::fitPanel (getWidth(), getHeight()).scale > 0.0f)
-        contentComponent.setTransform (getPanelTransform());
+    const auto fit = EditorLayout::fitPanel (getWidth(), getHeight());
+
+    if (fit.scale > 0.0f)
+        contentComponent.setTransform (juce::AffineTransform::scale (fit.scale).translated ((float) fit.x, (float) fit.y));
 }
 
 //==============================================================================

@@ -56,9 +56,6 @@ public:
         the step in percent, the current one ticked. */
     juce::PopupMenu createZoomMenu() const;
 
-    /** Where the panel is drawn at the current size. */
-    juce::AffineTransform getPanelTransform() const noexcept;
-
     /** The colour of the space around the panel, where the editor is not of its proportions. */
     static const juce::Colour surroundColour;
 
