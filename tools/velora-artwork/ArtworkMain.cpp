@@ -35,6 +35,25 @@ namespace
         return true;
     }
 
+    /** Writes a set of images only if every one of them could be drawn. */
+    bool writeAll (const std::map<juce::String, juce::Image>& images, const juce::File& folder)
+    {
+        for (const auto& [name, image] : images)
+        {
+            if (! image.isValid())
+            {
+                std::cerr << "velora-artwork: could not draw " << name << "\n";
+                return false;
+            }
+        }
+
+        for (const auto& [name, image] : images)
+            if (! writePng (image, folder.getChildFile (name)))
+                return false;
+
+        return true;
+    }
+
     /** Every image at one density, by file name. */
     std::map<juce::String, juce::Image> renderAll (const ArtworkFonts& fonts, int density)
     {
@@ -85,30 +104,12 @@ int main (int argc, char* argv[])
         return 1;
     }
 
-    // One density at a time, so only one set of the large frame strips is held at once.
-    std::map<juce::String, juce::Image> images;
+    const auto images = renderAll (fonts, 1);
 
-    for (const auto density : ArtworkCanvas::densities)
-    {
-        const auto drawn = renderAll (fonts, density);
-
-        for (const auto& [name, image] : drawn)
-        {
-            if (! image.isValid())
-            {
-                std::cerr << "velora-artwork: could not draw " << name << "\n";
-                return 1;
-            }
-        }
-
-        for (const auto& [name, image] : drawn)
-            if (! writePng (image, outputFolder.getChildFile (name)))
-                return 1;
-
-        // The preview composes the 1x images.
-        if (density == 1)
-            images = drawn;
-    }
+    // Then the same images with every side doubled, for screens and zooms with twice the
+    // pixels; the preview composes the 1x set.
+    if (! writeAll (images, outputFolder) || ! writeAll (renderAll (fonts, 2), outputFolder))
+        return 1;
 
     if (argc == 4)
     {
