@@ -24,7 +24,6 @@ namespace
 VeloraAudioProcessorEditor::VeloraAudioProcessorEditor (VeloraAudioProcessor& processorToEdit)
     : juce::AudioProcessorEditor (processorToEdit),
       panelImage (EditorArtwork::panel (1)),
-      panelImage2x (EditorArtwork::panel (2)),
       audioProcessor (processorToEdit),
       zoomPercent (EditorZoom::loadPercent())
 {
@@ -164,15 +163,18 @@ void VeloraAudioProcessorEditor::paint (juce::Graphics& g)
         g.fillAll (surroundColour);
     }
 
-    const auto dense = EditorArtwork::densityFor (g.getInternalContext().getPhysicalPixelScaleFactor() * fit.scale) == 2
-                       && panelImage2x.isValid();
+    // The 2x picture is fetched from the image cache only where it is drawn, so an editor
+    // that never needs it never decodes it.
+    const auto dense = EditorArtwork::densityFor (g.getInternalContext().getPhysicalPixelScaleFactor() * fit.scale) == 2;
+    const auto panel2x = dense ? EditorArtwork::panel (2) : juce::Image();
 
     // At the panel's own scale on an ordinary screen the picture is copied pixel for pixel.
-    if (fit.scale == 1.0f && ! dense)
+    if (panel2x.isValid())
+        g.drawImageTransformed (panel2x, juce::AffineTransform::scale (fit.scale * 0.5f).translated ((float) fit.x, (float) fit.y));
+    else if (fit.scale == 1.0f)
         g.drawImageAt (panelImage, fit.x, fit.y);
     else
-        g.drawImageTransformed (dense ? panelImage2x : panelImage,
-                                juce::AffineTransform::scale (dense ? fit.scale * 0.5f : fit.scale).translated ((float) fit.x, (float) fit.y));
+        g.drawImageTransformed (panelImage, juce::AffineTransform::scale (fit.scale).translated ((float) fit.x, (float) fit.y));
 }
 
 void VeloraAudioProcessorEditor::resized()

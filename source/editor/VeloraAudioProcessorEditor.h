@@ -71,7 +71,7 @@ public:
 private:
     int indexOfControl (const juce::Slider* slider) const noexcept;
 
-    juce::Image panelImage, panelImage2x;
+    juce::Image panelImage;
 
     std::array<std::unique_ptr<juce::Slider>, (size_t) numControls> controls;
     std::unique_ptr<juce::Slider> vuMeter, gateMeter, outputMeterLeft, outputMeterRight;
