@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 
 /** Where everything sits on the editor panel, at its reference size.
@@ -169,21 +171,28 @@ namespace EditorLayout
         return 1.0f;
     }
 
-    /** A design coordinate at another editor width: value times (width / 358), the scale
-        narrowed to float, the product truncated toward zero. Each coordinate on its own. */
-    inline constexpr int scaleCoordinate (int designValue, float scale) noexcept
+    /** Where the panel goes in an editor of any size: one scale for the picture and every
+        control on it (the largest at which the whole panel fits, so it keeps its proportions
+        and nothing that fits is cut off), and the panel's top-left corner, in whole pixels,
+        that centres it in the space left over. */
+    struct PanelFit
     {
-        return (int) ((float) designValue * scale);
-    }
+        float scale;
+        int x, y;
+    };
 
-    constexpr float scaleForWidth (int editorWidth) noexcept
+    inline PanelFit fitPanel (int editorWidth, int editorHeight) noexcept
     {
-        return (float) ((double) editorWidth / (double) referenceWidth);
-    }
+        if (editorWidth <= 0 || editorHeight <= 0)
+            return { 0.0f, 0, 0 };
 
-    constexpr Bounds scaled (Bounds b, float scale) noexcept
-    {
-        return { scaleCoordinate (b.x, scale), scaleCoordinate (b.y, scale),
-                 scaleCoordinate (b.width, scale), scaleCoordinate (b.height, scale) };
+        const auto scale = std::min ((double) editorWidth / (double) referenceWidth,
+                                     (double) editorHeight / (double) referenceHeight);
+        const auto centred = [scale] (int space, int extent)
+        {
+            return (int) std::floor (((double) space - (double) extent * scale) * 0.5 + 0.5);
+        };
+
+        return { (float) scale, centred (editorWidth, referenceWidth), centred (editorHeight, referenceHeight) };
     }
 } // namespace EditorLayout

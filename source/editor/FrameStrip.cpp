@@ -62,17 +62,25 @@ namespace FrameStrip
         return kind;
     }
 
-    juce::Image load (Kind kind)
+    juce::Image load (Kind kind, int density)
     {
+        const auto image = [density] (const char* data1x, int size1x, const char* data2x, int size2x)
+        {
+            return density == 2 ? juce::ImageCache::getFromMemory (data2x, size2x)
+                                : juce::ImageCache::getFromMemory (data1x, size1x);
+        };
+
+        using namespace VeloraImages;
+
         switch (kind)
         {
-            case Kind::vuNeedle:    return juce::ImageCache::getFromMemory (VeloraImages::vu_needle_frames_png, VeloraImages::vu_needle_frames_pngSize);
-            case Kind::displayGrid: return juce::ImageCache::getFromMemory (VeloraImages::display_grid_frames_png, VeloraImages::display_grid_frames_pngSize);
-            case Kind::meterColumn: return juce::ImageCache::getFromMemory (VeloraImages::meter_column_frames_png, VeloraImages::meter_column_frames_pngSize);
-            case Kind::knobGrey:    return juce::ImageCache::getFromMemory (VeloraImages::knob_grey_frames_png, VeloraImages::knob_grey_frames_pngSize);
-            case Kind::knobRed:     return juce::ImageCache::getFromMemory (VeloraImages::knob_red_frames_png, VeloraImages::knob_red_frames_pngSize);
-            case Kind::knobBlack:   return juce::ImageCache::getFromMemory (VeloraImages::knob_black_frames_png, VeloraImages::knob_black_frames_pngSize);
-            case Kind::knobTeal:    return juce::ImageCache::getFromMemory (VeloraImages::knob_teal_frames_png, VeloraImages::knob_teal_frames_pngSize);
+            case Kind::vuNeedle:    return image (vu_needle_frames_png, vu_needle_frames_pngSize, vu_needle_frames_2x_png, vu_needle_frames_2x_pngSize);
+            case Kind::displayGrid: return image (display_grid_frames_png, display_grid_frames_pngSize, display_grid_frames_2x_png, display_grid_frames_2x_pngSize);
+            case Kind::meterColumn: return image (meter_column_frames_png, meter_column_frames_pngSize, meter_column_frames_2x_png, meter_column_frames_2x_pngSize);
+            case Kind::knobGrey:    return image (knob_grey_frames_png, knob_grey_frames_pngSize, knob_grey_frames_2x_png, knob_grey_frames_2x_pngSize);
+            case Kind::knobRed:     return image (knob_red_frames_png, knob_red_frames_pngSize, knob_red_frames_2x_png, knob_red_frames_2x_pngSize);
+            case Kind::knobBlack:   return image (knob_black_frames_png, knob_black_frames_pngSize, knob_black_frames_2x_png, knob_black_frames_2x_pngSize);
+            case Kind::knobTeal:    return image (knob_teal_frames_png, knob_teal_frames_pngSize, knob_teal_frames_2x_png, knob_teal_frames_2x_pngSize);
             case Kind::none:        break;
         }
 

@@ -23,8 +23,9 @@ namespace FrameStrip
         meters) or else by its "colour" property; none when neither names an image. */
     Kind kindFor (const juce::NamedValueSet& properties);
 
-    /** The strip's embedded image, decoded once through the image cache. */
-    juce::Image load (Kind kind);
+    /** The strip's embedded image at a density of 1 or 2 (every side doubled, same frame
+        layout), decoded once through the image cache. */
+    juce::Image load (Kind kind, int density = 1);
 
     /** The frame shown at slider proportion p for a strip image of the given size:
         trunc (frames * p) in single precision, where p = 1 counts as 0.999 so the top end

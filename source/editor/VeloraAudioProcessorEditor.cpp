@@ -1,17 +1,18 @@
 #include "VeloraAudioProcessorEditor.h"
 
+#include "EditorArtwork.h"
+#include "EditorZoom.h"
 #include "MeterValues.h"
 #include "common/ParameterUnits.h"
 #include "compressor/CompressorFilter.h"
 #include "processor/VeloraAudioProcessor.h"
 
-#include <VeloraImages.h>
+#include <cmath>
 
 namespace
 {
-    void setBoundsScaled (juce::Component& c, EditorLayout::Bounds design, float scale)
+    void setDesignBounds (juce::Component& c, EditorLayout::Bounds b)
     {
-        const auto b = EditorLayout::scaled (design, scale);
         c.setBounds (b.x, b.y, b.width, b.height);
     }
 
@@ -22,13 +23,18 @@ namespace
 
 VeloraAudioProcessorEditor::VeloraAudioProcessorEditor (VeloraAudioProcessor& processorToEdit)
     : juce::AudioProcessorEditor (processorToEdit),
-      panelImage (juce::ImageCache::getFromMemory (VeloraImages::panel_png, VeloraImages::panel_pngSize)),
-      audioProcessor (processorToEdit)
+      panelImage (EditorArtwork::panel (1)),
+      audioProcessor (processorToEdit),
+      zoomPercent (EditorZoom::loadPercent())
 {
     setLookAndFeel (&lookAndFeel);
 
     addAndMakeVisible (contentComponent);
     contentComponent.setBounds (0, 0, panelImage.getWidth(), panelImage.getHeight());
+
+    // The panel's background is contentComponent wherever no control sits: a right click
+    // there opens the zoom menu.
+    contentComponent.addMouseListener (this, false);
 
     auto& tree = audioProcessor.getParameterTree();
 
@@ -107,12 +113,17 @@ VeloraAudioProcessorEditor::VeloraAudioProcessorEditor (VeloraAudioProcessor& pr
     contentComponent.addAndMakeVisible (versionLabel);
     versionLabel.setText ("v" + juce::String (VELORA_VERSION_STRING), juce::dontSendNotification);
 
-    setSize (panelImage.getWidth(), panelImage.getHeight());
+    // Without its picture the editor has nothing to show, and no size.
+    const auto size = panelImage.isValid() ? EditorZoom::editorBounds (zoomPercent) : juce::Rectangle<int>();
+    setSize (size.getWidth(), size.getHeight());
     startTimer (timerPeriodMs);
 }
 
+const juce::Colour VeloraAudioProcessorEditor::surroundColour (0xff2a2b2e);
+
 VeloraAudioProcessorEditor::~VeloraAudioProcessorEditor()
 {
+    contentComponent.removeMouseListener (this);
     setLookAndFeel (nullptr);
     stopTimer();
 }
@@ -131,31 +142,104 @@ juce::Slider& VeloraAudioProcessorEditor::getMeter (int index) const
 //==============================================================================
 void VeloraAudioProcessorEditor::paint (juce::Graphics& g)
 {
+    const auto fit = EditorLayout::fitPanel (getWidth(), getHeight());
+
+    if (! panelImage.isValid() || fit.scale <= 0.0f)
+        return;
+
     g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
 
-    if (panelImage.isValid())
-        g.drawImageAt (panelImage, 0, 0);
+    // The surround only where the panel leaves space: at a zoom step it covers everything,
+    // and filling under it would cost a whole extra pass per repaint.
+    const auto panelArea = juce::Rectangle<float> ((float) fit.x, (float) fit.y, (float) EditorLayout::referenceWidth * fit.scale,
+                                                   (float) EditorLayout::referenceHeight * fit.scale);
+    const auto fullyCovered = juce::Rectangle<int>::leftTopRightBottom ((int) std::ceil (panelArea.getX()), (int) std::ceil (panelArea.getY()),
+                                                                        (int) std::floor (panelArea.getRight()), (int) std::floor (panelArea.getBottom()));
+
+    if (! fullyCovered.contains (getLocalBounds()))
+    {
+        juce::Graphics::ScopedSaveState state (g);
+        g.excludeClipRegion (fullyCovered);
+        g.fillAll (surroundColour);
+    }
+
+    // The 2x picture is fetched from the image cache only where it is drawn, so an editor
+    // that never needs it never decodes it.
+    const auto dense = EditorArtwork::densityFor (g.getInternalContext().getPhysicalPixelScaleFactor() * fit.scale) == 2;
+    const auto panel2x = dense ? EditorArtwork::panel (2) : juce::Image();
+
+    // At the panel's own scale on an ordinary screen the picture is copied pixel for pixel.
+    if (panel2x.isValid())
+        g.drawImageTransformed (panel2x, juce::AffineTransform::scale (fit.scale * 0.5f).translated ((float) fit.x, (float) fit.y));
+    else if (fit.scale == 1.0f)
+        g.drawImageAt (panelImage, fit.x, fit.y);
+    else
+        g.drawImageTransformed (panelImage, juce::AffineTransform::scale (fit.scale).translated ((float) fit.x, (float) fit.y));
 }
 
 void VeloraAudioProcessorEditor::resized()
 {
-    const auto scale = EditorLayout::scaleForWidth (getWidth());
-
+    // The controls keep their panel coordinates; the whole panel is scaled as one, so it
+    // cannot come apart at a size that is not the panel's own.
     for (size_t i = 0; i < controls.size(); ++i)
     {
-        setBoundsScaled (*controls[i], EditorLayout::continuousControls[i].control, scale);
-        setBoundsScaled (valueLabels[i], EditorLayout::continuousControls[i].label, scale);
+        setDesignBounds (*controls[i], EditorLayout::continuousControls[i].control);
+        setDesignBounds (valueLabels[i], EditorLayout::continuousControls[i].label);
     }
 
     for (int i = 0; i < numMeters; ++i)
-        setBoundsScaled (getMeter (i), EditorLayout::meters[(size_t) i].bounds, scale);
+        setDesignBounds (getMeter (i), EditorLayout::meters[(size_t) i].bounds);
 
     for (size_t i = 0; i < switches.size(); ++i)
-        setBoundsScaled (*switches[i], EditorLayout::switches[i].getBounds(), scale);
+        setDesignBounds (*switches[i], EditorLayout::switches[i].getBounds());
 
-    setBoundsScaled (*inputOverload, EditorLayout::overloadLeds[0].getBounds(), scale);
-    setBoundsScaled (*outputOverload, EditorLayout::overloadLeds[1].getBounds(), scale);
-    setBoundsScaled (versionLabel, EditorLayout::versionCaption, scale);
+    setDesignBounds (*inputOverload, EditorLayout::overloadLeds[0].getBounds());
+    setDesignBounds (*outputOverload, EditorLayout::overloadLeds[1].getBounds());
+    setDesignBounds (versionLabel, EditorLayout::versionCaption);
+
+    // A zero-sized editor has no scale that maps the panel anywhere; the last one stays.
+    const auto fit = EditorLayout::fitPanel (getWidth(), getHeight());
+
+    if (fit.scale > 0.0f)
+        contentComponent.setTransform (juce::AffineTransform::scale (fit.scale).translated ((float) fit.x, (float) fit.y));
+}
+
+//==============================================================================
+juce::PopupMenu VeloraAudioProcessorEditor::createZoomMenu() const
+{
+    juce::PopupMenu menu;
+    menu.addSectionHeader ("Zoom");
+
+    for (const auto percent : EditorZoom::percentSteps)
+        menu.addItem (percent, juce::String (percent) + " %", true, percent == zoomPercent);
+
+    return menu;
+}
+
+void VeloraAudioProcessorEditor::mouseDown (const juce::MouseEvent& e)
+{
+    // Only a click on the panel itself or the space around it, not one on a control.
+    if (! e.mods.isPopupMenu() || (e.eventComponent != this && e.eventComponent != &contentComponent))
+        return;
+
+    createZoomMenu().showMenuAsync (juce::PopupMenu::Options().withMousePosition(),
+                                    [safeThis = juce::Component::SafePointer<VeloraAudioProcessorEditor> (this)] (int result)
+                                    {
+                                        if (safeThis != nullptr)
+                                            safeThis->setZoomPercent (result);
+                                    });
+}
+
+void VeloraAudioProcessorEditor::setZoomPercent (int percent)
+{
+    if (! EditorZoom::isStep (percent))
+        return;
+
+    zoomPercent = percent;
+    EditorZoom::savePercent (percent);
+
+    const auto size = EditorZoom::editorBounds (percent);
+    setSize (size.getWidth(), size.getHeight());
 }
 
 //==============================================================================

@@ -1,29 +1,9 @@
 #include "VeloraLookAndFeel.h"
 
+#include "EditorArtwork.h"
 #include "FrameStrip.h"
 
-#include <VeloraImages.h>
-
 #include <cmath>
-
-namespace
-{
-    juce::Image faderCap()
-    {
-        return juce::ImageCache::getFromMemory (VeloraImages::fader_cap_png, VeloraImages::fader_cap_pngSize);
-    }
-
-    juce::Image ledImage (bool lit, bool overload)
-    {
-        if (! lit)
-            return juce::ImageCache::getFromMemory (VeloraImages::led_off_png, VeloraImages::led_off_pngSize);
-
-        if (overload)
-            return juce::ImageCache::getFromMemory (VeloraImages::led_red_png, VeloraImages::led_red_pngSize);
-
-        return juce::ImageCache::getFromMemory (VeloraImages::led_green_png, VeloraImages::led_green_pngSize);
-    }
-} // namespace
 
 VeloraLookAndFeel::VeloraLookAndFeel()
 {
@@ -36,10 +16,11 @@ void VeloraLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& b
 {
     // The LED shows the switch state only; hover and press leave it alone.
     const auto overload = button.getProperties()["type"].toString() == "overload";
-    const auto image = ledImage (button.getToggleState(), overload);
+    const auto density = EditorArtwork::densityFor (g);
+    const auto image = EditorArtwork::led (button.getToggleState(), overload, density);
 
     if (image.isValid())
-        g.drawImageAt (image, 0, 0);
+        EditorArtwork::drawAt (g, image, density, 0, 0);
 }
 
 void VeloraLookAndFeel::drawLinearSliderBackground (juce::Graphics&, int, int, int, int, float, float, float,
@@ -51,7 +32,8 @@ void VeloraLookAndFeel::drawLinearSliderBackground (juce::Graphics&, int, int, i
 void VeloraLookAndFeel::drawLinearSliderThumb (juce::Graphics& g, int x, int, int, int, float sliderPos, float, float,
                                                juce::Slider::SliderStyle, juce::Slider& slider)
 {
-    const auto cap = faderCap();
+    const auto density = EditorArtwork::densityFor (g);
+    const auto cap = EditorArtwork::faderCap (density);
 
     if (! cap.isValid())
         return;
@@ -61,8 +43,8 @@ void VeloraLookAndFeel::drawLinearSliderThumb (juce::Graphics& g, int x, int, in
     if (std::isnan (sliderPos))
         sliderPos = slider.getPositionOfValue (slider.getMinimum());
 
-    const auto top = (int) ((double) sliderPos - (double) cap.getHeight() * 0.5);
-    g.drawImageAt (cap, x, top);
+    const auto top = (int) ((double) sliderPos - (double) (cap.getHeight() / density) * 0.5);
+    EditorArtwork::drawAt (g, cap, density, x, top);
 }
 
 void VeloraLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPosProportional,
@@ -73,13 +55,17 @@ void VeloraLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int w
     if (kind == FrameStrip::Kind::none)
         return;
 
-    const auto image = FrameStrip::load (kind);
+    const auto density = EditorArtwork::densityFor (g);
+    const auto image = FrameStrip::load (kind, density);
 
     if (! image.isValid())
         return;
 
-    const auto source = FrameStrip::sourceArea (kind, image.getWidth(), image.getHeight(), sliderPosProportional,
-                                                { x, y, width, height });
+    // Frames are chosen on the strip's 1x geometry; a denser strip holds the same frames
+    // with every side multiplied.
+    const auto source = FrameStrip::sourceArea (kind, image.getWidth() / density, image.getHeight() / density,
+                                                sliderPosProportional, { x, y, width, height })
+                        * density;
 
     g.drawImage (image, x, y, width, height, source.getX(), source.getY(), source.getWidth(), source.getHeight());
 }
@@ -88,7 +74,7 @@ int VeloraLookAndFeel::getSliderThumbRadius (juce::Slider& slider)
 {
     // The fader's travel ends where the cap's centre can go, half a cap from each end.
     if (slider.getSliderStyle() == juce::Slider::LinearVertical)
-        return (int) ((double) faderCap().getHeight() * 0.5);
+        return (int) ((double) EditorArtwork::faderCap (1).getHeight() * 0.5);
 
     return 10;
 }

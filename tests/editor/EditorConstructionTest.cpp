@@ -105,14 +105,40 @@ TEST_P (EditorPlacement, SitsAtItsDesignBoundsInsideTheContentComponent)
     EXPECT_EQ (c.getBounds(), juce::Rectangle<int> (p.x, p.y, p.w, p.h));
 }
 
-TEST_P (EditorPlacement, AtHalfWidthEveryCoordinateIsHalvedAndTruncated)
+TEST_P (EditorPlacement, AtAnyEditorSizeFollowsThePanelAtOneScale)
 {
     const auto& p = GetParam();
 
-    // The height plays no part in the scale.
-    editor->setSize (179, 500);
+    // Sizes hosts give: a wider plug-in window, a shorter one, half the panel, a zoom step.
+    // Where the panel lands on the editor, written out: scale, then offset of its corner.
+    struct Size
+    {
+        int width, height;
+        float scale, x, y;
+    };
 
-    EXPECT_EQ (find (*editor, p).getBounds(), juce::Rectangle<int> (p.x / 2, p.y / 2, p.w / 2, p.h / 2));
+    const Size sizes[] = { { 392, 692, 1.0f, 17.0f, 0.0f },
+                           { 358, 660, 660.0f / 692.0f, 8.0f, 0.0f },
+                           { 179, 500, 0.5f, 0.0f, 77.0f },
+                           { 716, 1384, 2.0f, 0.0f, 0.0f } };
+
+    for (const auto& size : sizes)
+    {
+        editor->setSize (size.width, size.height);
+        auto& c = find (*editor, p);
+
+        // The control keeps its panel coordinates; on the editor it is where the panel
+        // picture's own pixels for those coordinates are drawn.
+        EXPECT_EQ (c.getBounds(), juce::Rectangle<int> (p.x, p.y, p.w, p.h));
+
+        const auto onEditor = editor->getLocalArea (&c, c.getLocalBounds().toFloat());
+        const juce::Rectangle<float> expected ((float) p.x * size.scale + size.x, (float) p.y * size.scale + size.y,
+                                               (float) p.w * size.scale, (float) p.h * size.scale);
+        EXPECT_NEAR (onEditor.getX(), expected.getX(), 1.0e-3) << size.width << " x " << size.height;
+        EXPECT_NEAR (onEditor.getY(), expected.getY(), 1.0e-3) << size.width << " x " << size.height;
+        EXPECT_NEAR (onEditor.getWidth(), expected.getWidth(), 1.0e-3) << size.width << " x " << size.height;
+        EXPECT_NEAR (onEditor.getHeight(), expected.getHeight(), 1.0e-3) << size.width << " x " << size.height;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Editor, EditorPlacement, ::testing::ValuesIn (placements), placementName);
@@ -132,9 +158,16 @@ TEST_F (EditorConstruction, OpensAtThePanelSizeWithTheContentAsItsOnlyChild)
     // 25 controls with their labels, 4 meters, 13 switches, 2 LEDs and the version caption.
     EXPECT_EQ (editor->getContentComponent().getNumChildComponents(), 25 * 2 + 4 + 13 + 2 + 1);
 
-    // The half-width layout does not move the content component.
+    // Another size scales the content component as a whole; its own bounds stay the panel's.
     editor->setSize (179, 346);
     EXPECT_EQ (editor->getContentComponent().getBounds(), juce::Rectangle<int> (0, 0, 358, 692));
+    EXPECT_EQ (editor->getContentComponent().getTransform(), juce::AffineTransform::scale (0.5f));
+
+    // A host may give no space at all for a moment: nothing breaks, and the next real size
+    // lays the panel out again.
+    editor->setSize (0, 0);
+    editor->setSize (358, 692);
+    EXPECT_TRUE (editor->getContentComponent().getTransform().isIdentity());
 }
 
 TEST_F (EditorConstruction, EachValueLabelLiesAboveItsOwnControl)

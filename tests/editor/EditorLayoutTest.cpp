@@ -47,25 +47,33 @@ TEST (EditorLayout, EveryKnobIsInsideThePanelWithItsValueLabelDirectlyUnderIt)
     EXPECT_EQ (EditorLayout::continuousControls[EditorLayout::outputFaderIndex].colour, nullptr);
 }
 
-TEST (EditorLayout, HalfWidthHalvesEveryCoordinateWithTruncation)
+TEST (EditorLayout, ThePanelFitsAnyEditorSizeAtOneScaleCentredInTheSpaceLeft)
 {
-    const auto s = EditorLayout::scaleForWidth (179);
-    EXPECT_EQ (s, 0.5f);
+    struct Case
+    {
+        int width, height;
+        float scale;
+        int x, y;
+    };
 
-    const auto highGain = EditorLayout::scaled (EditorLayout::continuousControls[2].control, s);
-    EXPECT_EQ (highGain.x, 6);
-    EXPECT_EQ (highGain.y, 69);
-    EXPECT_EQ (highGain.width, 30);
-    EXPECT_EQ (highGain.height, 30);
+    const Case cases[] = {
+        { 358, 692, 1.0f, 0, 0 },                   // its own size: exactly as drawn
+        { 392, 692, 1.0f, 17, 0 },                  // a host's wider window: bands left and right
+        { 358, 660, 660.0f / 692.0f, 8, 0 },        // a shorter one: smaller, nothing cut off
+        { 179, 346, 0.5f, 0, 0 },
+        { 716, 1384, 2.0f, 0, 0 },
+        { 448, 865, 1.25f, 0, 0 },                  // 125 %: the width rounds up by half a pixel
+        { 1000, 692, 1.0f, 321, 0 },
+        { 358, 2000, 1.0f, 0, 654 },
+        { 0, 692, 0.0f, 0, 0 },                     // no space: no scale
+        { 358, -1, 0.0f, 0, 0 },
+    };
 
-    const auto fader = EditorLayout::scaled (EditorLayout::continuousControls[EditorLayout::outputFaderIndex].control, s);
-    EXPECT_EQ (fader.x, 166);
-    EXPECT_EQ (fader.y, 260);
-    EXPECT_EQ (fader.width, 9);
-    EXPECT_EQ (fader.height, 69);
-
-    // The reference width maps every coordinate onto itself.
-    const auto same = EditorLayout::scaled (EditorLayout::vuMeter.bounds, EditorLayout::scaleForWidth (358));
-    EXPECT_EQ (same.x, 188);
-    EXPECT_EQ (same.width, 162);
+    for (const auto& c : cases)
+    {
+        const auto fit = EditorLayout::fitPanel (c.width, c.height);
+        EXPECT_FLOAT_EQ (fit.scale, c.scale) << c.width << " x " << c.height;
+        EXPECT_EQ (fit.x, c.x) << c.width << " x " << c.height;
+        EXPECT_EQ (fit.y, c.y) << c.width << " x " << c.height;
+    }
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace testing_support
@@ -15,8 +16,43 @@ namespace testing_support
         juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
     }
 
+    /** HOME points at a fresh empty folder for the object's life, so the editor's per-user
+        settings are read from and written to it, never to the user's own. */
+    class ScopedHome
+    {
+    public:
+        ScopedHome()
+            : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("velora-home", {}))
+        {
+            folder.createDirectory();
+
+            if (const auto* old = std::getenv ("HOME"))
+                previous = old;
+
+            setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+        }
+
+        ~ScopedHome()
+        {
+            if (previous.isNotEmpty())
+                setenv ("HOME", previous.toRawUTF8(), 1);
+            else
+                unsetenv ("HOME");
+
+            folder.deleteRecursively();
+        }
+
+        const juce::File& getFolder() const noexcept { return folder; }
+
+    private:
+        juce::File folder;
+        juce::String previous;
+
+        JUCE_DECLARE_NON_COPYABLE (ScopedHome)
+    };
+
     /** A prepared stereo processor at 44.1 kHz and its editor, opened and closed the way a
-        host does it. */
+        host does it, with a temporary HOME. */
     struct EditorFixture : public ::testing::Test
     {
         void SetUp() override
@@ -63,6 +99,7 @@ namespace testing_support
             return editor->getValueLabel (0);
         }
 
+        ScopedHome home;
         std::unique_ptr<VeloraAudioProcessor> processor;
         std::unique_ptr<VeloraAudioProcessorEditor> editor;
     };

@@ -283,3 +283,58 @@ TEST (FaderLook, CapIsCentredOnTheThumbPositionAndTheTrackIsInvisible)
     EXPECT_TRUE (isTransparent (image.getClippedImage ({ 0, 0, 18, 82 }).createCopy()));
     EXPECT_TRUE (isTransparent (image.getClippedImage ({ 0, 117, 18, 83 }).createCopy()));
 }
+
+//==============================================================================
+namespace
+{
+    /** Paints a component as a display with twice the pixels shows it. */
+    juce::Image paintAtTwice (juce::Component& c)
+    {
+        juce::Image image (juce::Image::ARGB, c.getWidth() * 2, c.getHeight() * 2, true);
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (2.0f));
+        c.paintEntireComponent (g, false);
+        return image;
+    }
+} // namespace
+
+TEST (LookAndFeelAtTwiceThePixels, KnobsLedsAndTheFaderCapAreCopiedFromThe2xImages)
+{
+    VeloraLookAndFeel lf;
+
+    // A knob at its centre position: frame 50 of the 2x strip, pixel for pixel.
+    juce::Slider knob (juce::Slider::RotaryVerticalDrag, juce::Slider::NoTextBox);
+    knob.setLookAndFeel (&lf);
+    knob.setRange (0.0, 1.0, 0.0);
+    knob.setValue (0.5);
+    knob.setSize (60, 60);
+    knob.getProperties().set ("colour", "red");
+    const auto redStrip = denseImages[4].load();
+    ASSERT_STREQ (denseImages[4].base.name, "knobRed");
+    EXPECT_TRUE (samePixels (paintAtTwice (knob), frameOf (redStrip, 50, 120, 120, false)));
+    knob.setLookAndFeel (nullptr);
+
+    // A lit overload LED.
+    juce::TextButton led ("led");
+    led.setLookAndFeel (&lf);
+    led.setButtonText ({});
+    led.setSize (18, 18);
+    led.getProperties().set ("type", "overload");
+    led.setToggleState (true, juce::dontSendNotification);
+    ASSERT_STREQ (denseImages[7].base.name, "ledRed");
+    EXPECT_TRUE (samePixels (paintAtTwice (led), denseImages[7].load()));
+    led.setLookAndFeel (nullptr);
+
+    // The fader cap lands where it does at 1x (top row 82), at twice the detail; the thumb
+    // radius, a layout value, stays the 1x one.
+    juce::Slider fader (juce::Slider::LinearVertical, juce::Slider::NoTextBox);
+    fader.setSize (18, 200);
+    juce::Image image (juce::Image::ARGB, 36, 400, true);
+    {
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (2.0f));
+        lf.drawLinearSliderThumb (g, 0, 17, 18, 166, 100.0f, 17.0f, 183.0f, juce::Slider::LinearVertical, fader);
+    }
+    EXPECT_TRUE (samePixels (image.getClippedImage ({ 0, 164, 36, 70 }).createCopy(), denseImages[11].load()));
+    EXPECT_EQ (lf.getSliderThumbRadius (fader), 17);
+}

@@ -4,7 +4,10 @@
 //
 // Every image is drawn with JUCE's software renderer from fixed data (the layout, fixed
 // seeds, the DejaVu typefaces loaded from their files), so two runs give identical files.
+// Each image is written at 1x ("panel.png") and at 2x ("panel_2x.png") from the same
+// drawing code.
 
+#include "ArtworkCanvas.h"
 #include "ArtworkFonts.h"
 #include "ArtworkPreview.h"
 #include "FaderCapArtwork.h"
@@ -32,21 +35,43 @@ namespace
         return true;
     }
 
-    std::map<juce::String, juce::Image> renderAll (const ArtworkFonts& fonts)
+    /** Writes a set of images only if every one of them could be drawn. */
+    bool writeAll (const std::map<juce::String, juce::Image>& images, const juce::File& folder)
     {
+        for (const auto& [name, image] : images)
+        {
+            if (! image.isValid())
+            {
+                std::cerr << "velora-artwork: could not draw " << name << "\n";
+                return false;
+            }
+        }
+
+        for (const auto& [name, image] : images)
+            if (! writePng (image, folder.getChildFile (name)))
+                return false;
+
+        return true;
+    }
+
+    /** Every image at one density, by file name. */
+    std::map<juce::String, juce::Image> renderAll (const ArtworkFonts& fonts, int density)
+    {
+        const auto name = [density] (const char* stem) { return ArtworkCanvas::fileName (stem, density); };
+
         return {
-            { "panel.png", PanelArtwork::render (fonts) },
-            { "vu_needle_frames.png", VuMeterArtwork::renderNeedleFrames (fonts) },
-            { "knob_black_frames.png", KnobArtwork::renderFrames (KnobArtwork::black()) },
-            { "knob_teal_frames.png", KnobArtwork::renderFrames (KnobArtwork::teal()) },
-            { "knob_red_frames.png", KnobArtwork::renderFrames (KnobArtwork::red()) },
-            { "knob_grey_frames.png", KnobArtwork::renderFrames (KnobArtwork::lightGrey()) },
-            { "led_off.png", LedArtwork::renderLed (LedArtwork::Lamp::off) },
-            { "led_red.png", LedArtwork::renderLed (LedArtwork::Lamp::red) },
-            { "led_green.png", LedArtwork::renderLed (LedArtwork::Lamp::green) },
-            { "meter_column_frames.png", LedArtwork::renderMeterColumnFrames() },
-            { "display_grid_frames.png", LedArtwork::renderDisplayGridFrames() },
-            { "fader_cap.png", FaderCapArtwork::render() },
+            { name ("panel"), PanelArtwork::render (fonts, density) },
+            { name ("vu_needle_frames"), VuMeterArtwork::renderNeedleFrames (fonts, density) },
+            { name ("knob_black_frames"), KnobArtwork::renderFrames (KnobArtwork::black(), density) },
+            { name ("knob_teal_frames"), KnobArtwork::renderFrames (KnobArtwork::teal(), density) },
+            { name ("knob_red_frames"), KnobArtwork::renderFrames (KnobArtwork::red(), density) },
+            { name ("knob_grey_frames"), KnobArtwork::renderFrames (KnobArtwork::lightGrey(), density) },
+            { name ("led_off"), LedArtwork::renderLed (LedArtwork::Lamp::off, density) },
+            { name ("led_red"), LedArtwork::renderLed (LedArtwork::Lamp::red, density) },
+            { name ("led_green"), LedArtwork::renderLed (LedArtwork::Lamp::green, density) },
+            { name ("meter_column_frames"), LedArtwork::renderMeterColumnFrames (density) },
+            { name ("display_grid_frames"), LedArtwork::renderDisplayGridFrames (density) },
+            { name ("fader_cap"), FaderCapArtwork::render (density) },
         };
     }
 
@@ -73,26 +98,18 @@ int main (int argc, char* argv[])
         return 1;
     }
 
-    const auto images = renderAll (fonts);
-
-    for (const auto& [name, image] : images)
-    {
-        if (! image.isValid())
-        {
-            std::cerr << "velora-artwork: could not draw " << name << "\n";
-            return 1;
-        }
-    }
-
     if (! outputFolder.createDirectory())
     {
         std::cerr << "velora-artwork: cannot create " << outputFolder.getFullPathName() << "\n";
         return 1;
     }
 
-    for (const auto& [name, image] : images)
-        if (! writePng (image, outputFolder.getChildFile (name)))
-            return 1;
+    const auto images = renderAll (fonts, 1);
+
+    // Then the same images with every side doubled, for screens and zooms with twice the
+    // pixels; the preview composes the 1x set.
+    if (! writeAll (images, outputFolder) || ! writeAll (renderAll (fonts, 2), outputFolder))
+        return 1;
 
     if (argc == 4)
     {

@@ -1,17 +1,19 @@
 #include "FaderCapArtwork.h"
 
+#include "ArtworkCanvas.h"
 #include "ArtworkGeometry.h"
 
 namespace FaderCapArtwork
 {
     using juce::Colour;
 
-    juce::Image render()
+    juce::Image render (int density)
     {
         const auto w = (float) ArtworkGeometry::faderCapWidth;
         const auto h = (float) ArtworkGeometry::faderCapHeight;
-        juce::Image image (juce::Image::ARGB, ArtworkGeometry::faderCapWidth, ArtworkGeometry::faderCapHeight, true);
+        auto image = ArtworkCanvas::create (juce::Image::ARGB, ArtworkGeometry::faderCapWidth, ArtworkGeometry::faderCapHeight, density);
         juce::Graphics g (image);
+        ArtworkCanvas::useUnscaledUnits (g, density);
 
         const juce::Rectangle<float> body (0.5f, 0.5f, w - 1.0f, h - 1.0f);
 

@@ -1,5 +1,6 @@
 #include "KnobArtwork.h"
 
+#include "ArtworkCanvas.h"
 #include "ArtworkGeometry.h"
 
 namespace KnobArtwork
@@ -109,11 +110,12 @@ namespace KnobArtwork
         drawPointer (g, style, angle);
     }
 
-    juce::Image renderFrames (const Style& style)
+    juce::Image renderFrames (const Style& style, int density)
     {
         using namespace ArtworkGeometry;
-        juce::Image image (juce::Image::ARGB, knobFrameSize, knobFrameSize * knobFrames, true);
+        auto image = ArtworkCanvas::create (juce::Image::ARGB, knobFrameSize, knobFrameSize * knobFrames, density);
         juce::Graphics g (image);
+        ArtworkCanvas::useUnscaledUnits (g, density);
 
         for (int frame = 0; frame < knobFrames; ++frame)
         {

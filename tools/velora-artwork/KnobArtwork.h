@@ -22,6 +22,6 @@ namespace KnobArtwork
     /** One knob drawn into a 60 x 60 area at the given angle (radians from straight up). */
     void drawKnob (juce::Graphics& g, const Style& style, double angle);
 
-    /** The 101 frames stacked top to bottom, 60 x 6060, transparent around the knob. */
-    juce::Image renderFrames (const Style& style);
+    /** The 101 frames stacked top to bottom, 60 x 6060 at 1x, transparent around the knob. */
+    juce::Image renderFrames (const Style& style, int density);
 } // namespace KnobArtwork

@@ -103,10 +103,12 @@ namespace KnobScales
             g.setColour (PanelStyle::legend);
             Legend::draw (g, s.name, nameFont, c.x, c.y + 24.5f, Legend::Align::centre);
 
+            // The unit is the smallest print on the panel: bold and in the full legend ink,
+            // so it still reads at 1x on an ordinary screen.
             if (s.unit != nullptr)
             {
-                g.setColour (PanelStyle::dimLegend);
-                Legend::draw (g, s.unit, fonts.regular (PanelStyle::unitHeight), c.x, c.y + 31.5f, Legend::Align::centre);
+                g.setColour (PanelStyle::legend);
+                Legend::draw (g, s.unit, fonts.bold (PanelStyle::unitHeight), c.x, c.y + 32.0f, Legend::Align::centre);
             }
         }
     } // namespace

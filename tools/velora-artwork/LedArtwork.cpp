@@ -1,5 +1,6 @@
 #include "LedArtwork.h"
 
+#include "ArtworkCanvas.h"
 #include "ArtworkGeometry.h"
 
 namespace LedArtwork
@@ -37,11 +38,12 @@ namespace LedArtwork
         }
     } // namespace
 
-    juce::Image renderLed (Lamp lamp)
+    juce::Image renderLed (Lamp lamp, int density)
     {
         const auto size = ArtworkGeometry::ledSize;
-        juce::Image image (juce::Image::ARGB, size, size, true);
+        auto image = ArtworkCanvas::create (juce::Image::ARGB, size, size, density);
         juce::Graphics g (image);
+        ArtworkCanvas::useUnscaledUnits (g, density);
         const juce::Point<float> c (size * 0.5f, size * 0.5f);
 
         // A chrome bezel ring, lit from the upper left.
@@ -73,11 +75,12 @@ namespace LedArtwork
         return image;
     }
 
-    juce::Image renderMeterColumnFrames()
+    juce::Image renderMeterColumnFrames (int density)
     {
         using namespace ArtworkGeometry;
-        juce::Image image (juce::Image::RGB, meterColumnWidth, meterColumnHeight * meterColumnFrames, true);
+        auto image = ArtworkCanvas::create (juce::Image::RGB, meterColumnWidth, meterColumnHeight * meterColumnFrames, density);
         juce::Graphics g (image);
+        ArtworkCanvas::useUnscaledUnits (g, density);
 
         for (int frame = 0; frame < meterColumnFrames; ++frame)
         {
@@ -110,11 +113,12 @@ namespace LedArtwork
         return image;
     }
 
-    juce::Image renderDisplayGridFrames()
+    juce::Image renderDisplayGridFrames (int density)
     {
         using namespace ArtworkGeometry;
-        juce::Image image (juce::Image::RGB, gridFrameWidth * gridFrames, gridHeight, true);
+        auto image = ArtworkCanvas::create (juce::Image::RGB, gridFrameWidth * gridFrames, gridHeight, density);
         juce::Graphics g (image);
+        ArtworkCanvas::useUnscaledUnits (g, density);
 
         const auto barColour = [] (int bar)
         {

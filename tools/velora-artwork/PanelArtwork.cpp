@@ -1,5 +1,6 @@
 #include "PanelArtwork.h"
 
+#include "ArtworkCanvas.h"
 #include "ArtworkGeometry.h"
 #include "KnobScales.h"
 #include "PanelStyle.h"
@@ -320,10 +321,11 @@ namespace PanelArtwork
         }
     } // namespace
 
-    juce::Image render (const ArtworkFonts& fonts)
+    juce::Image render (const ArtworkFonts& fonts, int density)
     {
-        auto image = PanelTexture::renderBrushedPlate (EditorLayout::referenceWidth, EditorLayout::referenceHeight);
+        auto image = PanelTexture::renderBrushedPlate (EditorLayout::referenceWidth, EditorLayout::referenceHeight, density);
         juce::Graphics g (image);
+        ArtworkCanvas::useUnscaledUnits (g, density);
 
         drawEqSection (g, fonts);
         drawGateSection (g, fonts);

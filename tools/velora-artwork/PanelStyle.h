@@ -13,7 +13,7 @@ namespace PanelStyle
 
     constexpr float numberHeight = 8.0f;
     constexpr float nameHeight = 7.2f;
-    constexpr float unitHeight = 7.0f;
+    constexpr float unitHeight = 8.0f;
     constexpr float titleHeight = 9.5f;
     constexpr float captionHeight = 10.5f;
 } // namespace PanelStyle

@@ -4,8 +4,11 @@
 
 namespace PanelTexture
 {
-    juce::Image renderBrushedPlate (int width, int height)
+    juce::Image renderBrushedPlate (int logicalWidth, int logicalHeight, int density)
     {
+        const auto width = logicalWidth * density;
+        const auto height = logicalHeight * density;
+        const auto grainPull = 0.06f / (float) density;
         juce::Image image (juce::Image::RGB, width, height, true);
         juce::Random random (0x5e1f0a11);
 
@@ -24,7 +27,7 @@ namespace PanelTexture
 
                 for (int x = 0; x < width; ++x)
                 {
-                    smooth += (noise() - smooth) * 0.06f;
+                    smooth += (noise() - smooth) * grainPull;
                     grain[(size_t) x] = smooth;
                 }
 

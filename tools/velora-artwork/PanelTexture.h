@@ -6,5 +6,7 @@
     grain comes from a fixed seed, so every run paints the same plate. */
 namespace PanelTexture
 {
-    juce::Image renderBrushedPlate (int width, int height);
+    /** width x height at 1x; at a higher density the grain is drawn at the device's pixels,
+        over the same length of plate. */
+    juce::Image renderBrushedPlate (int width, int height, int density);
 }

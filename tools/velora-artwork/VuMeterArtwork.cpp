@@ -1,5 +1,6 @@
 #include "VuMeterArtwork.h"
 
+#include "ArtworkCanvas.h"
 #include "ArtworkGeometry.h"
 
 namespace VuMeterArtwork
@@ -160,10 +161,11 @@ namespace VuMeterArtwork
         }
     } // namespace
 
-    juce::Image renderFace (const ArtworkFonts& fonts)
+    juce::Image renderFace (const ArtworkFonts& fonts, int density)
     {
-        juce::Image face (juce::Image::RGB, vuWidth, vuHeight, true);
+        auto face = ArtworkCanvas::create (juce::Image::RGB, vuWidth, vuHeight, density);
         juce::Graphics g (face);
+        ArtworkCanvas::useUnscaledUnits (g, density);
         drawFaceBackground (g);
         drawPercentScale (g, fonts);
         drawDecibelScale (g, fonts);
@@ -171,18 +173,19 @@ namespace VuMeterArtwork
         return face;
     }
 
-    juce::Image renderNeedleFrames (const ArtworkFonts& fonts)
+    juce::Image renderNeedleFrames (const ArtworkFonts& fonts, int density)
     {
-        const auto face = renderFace (fonts);
-        juce::Image image (juce::Image::RGB, vuWidth, vuHeight * vuFrames, true);
+        const auto face = renderFace (fonts, density);
+        auto image = ArtworkCanvas::create (juce::Image::RGB, vuWidth, vuHeight * vuFrames, density);
         juce::Graphics g (image);
+        ArtworkCanvas::useUnscaledUnits (g, density);
 
         for (int frame = 0; frame < vuFrames; ++frame)
         {
             juce::Graphics::ScopedSaveState state (g);
             g.reduceClipRegion (0, frame * vuHeight, vuWidth, vuHeight);
             g.setOrigin (0, frame * vuHeight);
-            g.drawImageAt (face, 0, 0);
+            ArtworkCanvas::drawSameDensity (g, face, density);
             drawNeedle (g, vuFrameAngle (frame));
             drawPivotCover (g);
             drawGlass (g);
