@@ -139,6 +139,30 @@ juce::String tooLarge (juce::int64 numBytes)
          + " (1 MiB) that are read; a Velora document is a few kilobytes";
 }
 
+juce::Result checkXmlFile (const juce::File& file)
+{
+    if (! file.existsAsFile())
+        return juce::Result::ok();
+
+    if (file.getSize() > maxDocumentBytes)
+        return juce::Result::fail (tooLarge (file.getSize()));
+
+    juce::MemoryBlock bytes;
+
+    if (! file.loadFileAsData (bytes))
+        return juce::Result::fail ("cannot be read");
+
+    const auto text = fromUtf8 (static_cast<const char*> (bytes.getData()), (int) bytes.getSize());
+
+    if (text.isEmpty())
+        return bytes.isEmpty() ? juce::Result::ok() : juce::Result::fail ("is not UTF-8 text");
+
+    if (hasProcessingInstruction (text))
+        return juce::Result::fail ("holds a processing instruction past its declaration");
+
+    return checkDocumentShape (text);
+}
+
 std::unique_ptr<juce::XmlElement> parseDocument (const juce::String& text)
 {
     if (text.isEmpty() || hasProcessingInstruction (text) || checkDocumentShape (text).failed())

@@ -54,6 +54,12 @@ namespace StoredText
         that see the size before they read the text (a file). */
     juce::String tooLarge (juce::int64 numBytes);
 
+    /** Ok when the file is absent or its text could be handed to JUCE's XML reader (a
+        settings file that JUCE's own classes read): UTF-8, no processing instruction, and
+        checkDocumentShape's bounds. Otherwise the reason, as a phrase that can follow the
+        file's name. The file is read only when its size is within bounds. */
+    juce::Result checkXmlFile (const juce::File& file);
+
     /** The text's document element, or nullptr when it is not XML, has a processing
         instruction past its declaration or fails checkDocumentShape. */
     std::unique_ptr<juce::XmlElement> parseDocument (const juce::String& text);

@@ -1,6 +1,7 @@
 #include "EditorZoom.h"
 
 #include "EditorLayout.h"
+#include "common/StoredText.h"
 
 #include <algorithm>
 
@@ -39,6 +40,10 @@ namespace EditorZoom
 
     int loadPercent()
     {
+        // JUCE's reader recurses per element: a damaged file must not crash the host.
+        if (StoredText::checkXmlFile (settingsFile()).failed())
+            return defaultPercent;
+
         juce::PropertiesFile file (fileOptions());
         const auto percent = file.getIntValue (zoomKey, defaultPercent);
         return isStep (percent) ? percent : defaultPercent;
@@ -48,6 +53,10 @@ namespace EditorZoom
     {
         if (! isStep (percent))
             return false;
+
+        // A damaged file is replaced rather than read.
+        if (StoredText::checkXmlFile (settingsFile()).failed())
+            settingsFile().deleteFile();
 
         juce::PropertiesFile file (fileOptions());
         file.setValue (zoomKey, percent);

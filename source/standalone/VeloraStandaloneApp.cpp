@@ -86,36 +86,15 @@ private:
         every start. Such a file is moved aside (kept for the user) and the defaults used. */
     void setAsideDamagedSettings()
     {
-        if (! settingsFile.existsAsFile())
-            return;
+        const auto checked = StoredText::checkXmlFile (settingsFile);
 
-        juce::String reason;
-
-        if (settingsFile.getSize() > StoredText::maxDocumentBytes)
-        {
-            reason = StoredText::tooLarge (settingsFile.getSize());
-        }
-        else
-        {
-            juce::MemoryBlock bytes;
-            settingsFile.loadFileAsData (bytes);
-            const auto text = StoredText::fromUtf8 (static_cast<const char*> (bytes.getData()), (int) bytes.getSize());
-
-            if (text.isEmpty())
-                reason = "is not UTF-8 text";
-            else if (StoredText::hasProcessingInstruction (text))
-                reason = "holds a processing instruction";
-            else if (const auto shape = StoredText::checkDocumentShape (text); shape.failed())
-                reason = shape.getErrorMessage();
-        }
-
-        if (reason.isEmpty())
+        if (checked.wasOk())
             return;
 
         const auto aside = settingsFile.getSiblingFile (settingsFile.getFileName() + ".damaged");
         aside.deleteFile();
         settingsFile.moveFileTo (aside);
-        std::cerr << "Velora: the settings file '" << settingsFile.getFullPathName() << "' " << reason
+        std::cerr << "Velora: the settings file '" << settingsFile.getFullPathName() << "' " << checked.getErrorMessage()
                   << "; it was moved to '" << aside.getFullPathName() << "' and the defaults are used.\n";
     }
 

@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "common/DamagedDocuments.h"
 #include "editor/EditorZoom.h"
 
 #include <vector>
@@ -59,6 +60,19 @@ TEST (EditorZoomSettings, AreKeptPerUserAndReadBackOnlyAsAStep)
         ASSERT_TRUE (EditorZoom::settingsFile().replaceWithText (content));
         EXPECT_EQ (EditorZoom::loadPercent(), 100) << content;
     }
+}
+
+TEST (EditorZoomSettings, ADamagedFileDeeperThanTheReaderHoldsReadsAsDefaultAndIsReplaced)
+{
+    ScopedHome home;
+    const auto deep = testing_support::nestedDocument ("PROPERTIES", 100000);
+    ASSERT_TRUE (EditorZoom::settingsFile().getParentDirectory().createDirectory().wasOk());
+    ASSERT_TRUE (EditorZoom::settingsFile().replaceWithText (juce::String (deep)));
+
+    // JUCE's reader would recurse 100 000 levels deep and take the host down.
+    EXPECT_EQ (EditorZoom::loadPercent(), 100);
+    ASSERT_TRUE (EditorZoom::savePercent (150));
+    EXPECT_EQ (EditorZoom::loadPercent(), 150);
 }
 
 TEST (EditorZoomSettings, EachStepIsThePanelSizeTimesTheZoomRounded)
