@@ -10,8 +10,8 @@ packages=(
     libgtest-dev libbenchmark-dev
     xvfb xauth fonts-dejavu-core
     # Real hosts for the host tests: JACK with its dummy backend, jalv, the LV2 validator
-    # (sordi) and lv2info, and Ardour with its command-line tools.
-    jackd2 jalv sordi lilv-utils ardour
+    # (sordi) and lv2info, and Ardour with its command-line tools (sox compares its export).
+    jackd2 jalv sordi lilv-utils ardour sox
 )
 
 if [ "${1:-}" = "--hardening" ]; then

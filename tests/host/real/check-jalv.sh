@@ -8,6 +8,8 @@ set -uo pipefail
 bundle="$1"
 standalone="$2"
 source "$(dirname "$0")/host-support.sh"
+# jalv's window receives the plug-in's messages, and the standalone opens a window.
+[ -n "${DISPLAY:-}" ] || fail "needs an X display (run it under xvfb-run)"
 
 install_bundle "$bundle" "$LV2_PATH"
 dsp="$LV2_PATH/$(basename "$bundle")/dsp.ttl"

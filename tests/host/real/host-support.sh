@@ -37,7 +37,12 @@ stop_background()
 cleanup()
 {
     stop_background
-    rm -rf "$work"
+    # VELORA_KEEP_HOST_TEST=1 keeps the logs and sessions for a look after a failure.
+    if [ "${VELORA_KEEP_HOST_TEST:-0}" = 1 ]; then
+        echo "kept: $work"
+    else
+        rm -rf "$work"
+    fi
 }
 trap cleanup EXIT
 
