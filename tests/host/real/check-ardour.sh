@@ -3,9 +3,9 @@
 # with a mono track carrying the VST3 and a stereo track carrying the LV2, recorded from
 # the backend's test signal. Ardour lists the 20 programs of each; the VST3's values right
 # after insertion are the defaults; a program and values set through Ardour's controls
-# are shown; the saved session's export of the stereo track equals velora-render of the
-# same input with the same settings and seed; after reopening, the program and the VST3's
-# values are back. Not part of the test suite: the last step fails with Ardour 7.3 (see
+# are shown; exports of the saved session, each track alone, equal velora-render of what
+# the track fed Velora, with the same settings and seed (both formats restore their values
+# when Ardour loads the session); after reopening, the program and the VST3's values show. Not part of the test suite: the last step fails with Ardour 7.3 (see
 # the README's Ardour notes).
 #   check-ardour.sh VST3_BUNDLE LV2_BUNDLE VELORA_RENDER
 set -uo pipefail
@@ -80,26 +80,41 @@ export_snapshot()
     fail "ardour7-export of $1 failed twice"
 }
 
-begin_step "Ardour: export the stereo track with and without Velora"
-export_snapshot stereo-only
-export_snapshot stereo-dry
-
-begin_step "compare the export with velora-render"
-timeout 120 "$render" "$work/stereo-dry.wav" -o "$work/render.wav" --bits 32f --seed "$seed" --program $((program - 1)) \
-    $(printf -- '--set %s ' "${settings[@]}") > "$work/render.log" 2>&1 \
-    || { cat "$work/render.log"; fail "velora-render failed"; }
-
-frames() { soxi -s "$1"; }
-[ "$(frames "$work/stereo-only.wav")" -eq "$(frames "$work/render.wav")" ] \
-    || fail "the export has $(frames "$work/stereo-only.wav") frames, velora-render $(frames "$work/render.wav")"
-
 level() { sox "$1" -n stat 2>&1 | sed -n 's/^Maximum amplitude: *//p'; }
-sox -m -v 1 "$work/stereo-only.wav" -v -1 "$work/render.wav" -b 32 -e floating-point "$work/difference.wav"
-peak="$(level "$work/render.wav")"
-difference="$(level "$work/difference.wav")"
-echo "peak of the render $peak, largest difference $difference (tolerance $tolerance)"
-awk -v d="$difference" -v t="$tolerance" 'BEGIN { exit ! (d <= t) }' || fail "the export differs from velora-render by $difference"
-awk -v p="$peak" 'BEGIN { exit ! (p > 0.01) }' || fail "the render is silent"
+
+# compare_track TRACK FORMAT CHANNELS: the track's export with Velora equals velora-render
+# of its export without Velora, with the same program, settings and seed.
+compare_track()
+{
+    local track="$1" format="$2" channels="$3"
+    begin_step "Ardour: export the $track track ($format) with and without Velora"
+    export_snapshot "$track-wet"
+    export_snapshot "$track-dry"
+
+    begin_step "compare the $track track's export ($format) with velora-render"
+    local wet="$work/$track-wet.wav" dry="$work/$track-dry.wav"
+    if [ "$channels" -eq 1 ]; then
+        sox "$work/$track-wet.wav" "$work/$track-wet-1.wav" remix 1 2> /dev/null && wet="$work/$track-wet-1.wav"
+        sox "$work/$track-dry.wav" "$work/$track-dry-1.wav" remix 1 2> /dev/null && dry="$work/$track-dry-1.wav"
+    fi
+    timeout 120 "$render" "$dry" -o "$work/$track-render.wav" --bits 32f --seed "$seed" --program $((program - 1)) \
+        $(printf -- '--set %s ' "${settings[@]}") > "$work/render.log" 2>&1 \
+        || { cat "$work/render.log"; fail "velora-render failed"; }
+
+    [ "$(soxi -s "$wet" 2> /dev/null)" -eq "$(soxi -s "$work/$track-render.wav" 2> /dev/null)" ] \
+        || fail "the export and velora-render's file differ in length"
+
+    sox -m -v 1 "$wet" -v -1 "$work/$track-render.wav" -b 32 -e floating-point "$work/$track-difference.wav" 2> /dev/null
+    local peak difference
+    peak="$(level "$work/$track-render.wav")"
+    difference="$(level "$work/$track-difference.wav")"
+    echo "peak of the render $peak, largest difference $difference (tolerance $tolerance)"
+    awk -v d="$difference" -v t="$tolerance" 'BEGIN { exit ! (d <= t) }' || fail "the export differs from velora-render by $difference"
+    awk -v p="$peak" 'BEGIN { exit ! (p > 0.01) }' || fail "the render is silent"
+}
+
+compare_track stereo LV2 2
+compare_track mono VST3 1
 
 begin_step "Ardour: reopen, check values and programs"
 run_lua reopen-session.lua "session reopened"

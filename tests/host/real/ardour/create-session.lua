@@ -1,7 +1,8 @@
 -- Builds the session: a mono track with the VST3 and a stereo track with the LV2, both
 -- recording a few seconds of the dummy backend's sines; checks the programs and the
 -- values Ardour shows after insertion; sets a program and values through Ardour's
--- controls; saves. Two more snapshots keep only the stereo track audible, for the export.
+-- controls; saves. More snapshots keep one track audible, with and without Velora, for
+-- the exports.
 
 start_engine ()
 if not create_session (config.folder, config.name, 48000) then fail ("could not create the session") end
@@ -64,20 +65,31 @@ for _, insert in ipairs (inserts) do check_values (insert, config.settings, "aft
 
 Session:save_state ("", false, false, false, false, false)
 
--- The export snapshots: only the stereo track (the LV2) reaches the master bus, once with
--- Velora and once without it ("dry": what Velora receives, region fades included).
-for route in Session:get_tracks ():iter () do
-    if route:name () == "mono" then route:mute_control ():set_value (1, PBD.GroupControlDisposition.NoGroup) end
-end
-ARDOUR.LuaAPI.usleep (500000)
-for route in Session:get_tracks ():iter () do
-    if route:name () == "mono" and not route:muted () then fail ("could not mute the mono track") end
-end
-Session:save_state ("stereo-only", false, false, false, false, false)
+-- The export snapshots: one track alone reaches the master bus, once with Velora ("wet")
+-- and once without it ("dry": what Velora receives, region fades included). The mono
+-- track's panner is bypassed, so its signal reaches the left channel unchanged.
+local function solo_snapshots (audible, format)
+    for route in Session:get_tracks ():iter () do
+        route:mute_control ():set_value (route:name () == audible and 0 or 1, PBD.GroupControlDisposition.NoGroup)
+        if route:name () == "mono" then route:panner_shell ():set_bypassed (true) end
+    end
+    ARDOUR.LuaAPI.usleep (500000)
+    for route in Session:get_tracks ():iter () do
+        if route:muted () ~= (route:name () ~= audible) then fail ("could not mute all tracks but " .. audible) end
+    end
+    Session:save_state (audible .. "-wet", false, false, false, false, false)
 
-for _, insert in ipairs (inserts) do
-    if insert.format == "LV2" then insert.proc:deactivate () end
+    for _, insert in ipairs (inserts) do
+        if insert.format == format then insert.proc:deactivate () end
+    end
+    ARDOUR.LuaAPI.usleep (500000)
+    Session:save_state (audible .. "-dry", false, false, false, false, false)
+
+    for _, insert in ipairs (inserts) do
+        if insert.format == format then insert.proc:activate () end
+    end
 end
-ARDOUR.LuaAPI.usleep (500000)
-Session:save_state ("stereo-dry", false, false, false, false, false)
+
+solo_snapshots ("stereo", "LV2")
+solo_snapshots ("mono", "VST3")
 print ("session created")
