@@ -51,3 +51,8 @@ set_target_properties (VeloraJuce PROPERTIES
     VISIBILITY_INLINES_HIDDEN TRUE
     C_VISIBILITY_PRESET hidden
     CXX_VISIBILITY_PRESET hidden)
+
+# The modules are compiled without the plug-in's name, so JACK would list the standalone
+# under the framework's generic client name. Only the audio device module reads it.
+set_source_files_properties ("${JUCE_MODULES_DIR}/juce_audio_devices/juce_audio_devices.cpp"
+    PROPERTIES COMPILE_DEFINITIONS "JUCE_JACK_CLIENT_NAME=\"Velora\"")

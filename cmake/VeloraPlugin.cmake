@@ -36,6 +36,19 @@ target_compile_definitions (Velora PUBLIC JucePlugin_LV2URI="${VELORA_LV2_URI}")
 
 target_link_libraries (Velora PRIVATE VeloraCore)
 
+# The LV2 description as hosts list it: maintainer, homepage, licence and classes, which
+# the framework's generated files leave out or get wrong (see the script). Runs after the
+# framework's own step that writes the files.
+add_custom_command (TARGET Velora_LV2 POST_BUILD
+    COMMAND "${CMAKE_COMMAND}"
+        -D "BUNDLE=$<TARGET_FILE_DIR:Velora_LV2>"
+        -D "URI=${VELORA_LV2_URI}"
+        -D "HOMEPAGE=https://velora-audio.org"
+        -D "EMAIL=info@velora-audio.org"
+        -D "LICENSE=https://spdx.org/licenses/GPL-3.0-or-later"
+        -P "${CMAKE_SOURCE_DIR}/cmake/VeloraLv2Description.cmake"
+    VERBATIM)
+
 set_target_properties (Velora PROPERTIES
     POSITION_INDEPENDENT_CODE TRUE
     VISIBILITY_INLINES_HIDDEN TRUE

@@ -9,6 +9,9 @@ packages=(
     libasound2-dev libjack-jackd2-dev
     libgtest-dev libbenchmark-dev
     xvfb xauth fonts-dejavu-core
+    # Real hosts for the host tests: JACK with its dummy backend, jalv, the LV2 validator
+    # (sordi) and lv2info, and Ardour with its command-line tools (sox compares its export).
+    jackd2 jalv sordi lilv-utils ardour sox
 )
 
 if [ "${1:-}" = "--hardening" ]; then

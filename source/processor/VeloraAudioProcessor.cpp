@@ -44,6 +44,10 @@ namespace
     }
 
     constexpr int defaultBlockSize = 1024;
+
+    // Set while this thread tells the host the current values: those are no changes, and the
+    // engines must not take them as writes (see announceValuesToLv2Host).
+    thread_local bool announcingValues = false;
 }
 
 VeloraAudioProcessor::VeloraAudioProcessor()
@@ -152,6 +156,24 @@ void VeloraAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSiz
     workingBuffer.setSize (2, 2 * juce::jmax (1, maximumBlockSize), false, false, true);
 
     resetPeakHolds();
+
+    // The LV2 wrapper prepares once, when the host instantiates the plug-in, so the values
+    // go out with the first block after activation.
+    announceValuesToLv2Host();
+}
+
+void VeloraAudioProcessor::announceValuesToLv2Host()
+{
+    // The LV2 wrapper only sends the host values that changed since the last block; a
+    // host that never saw a change shows nothing (or zeros) for the rest. VST3 hosts read
+    // the values themselves and would take an announcement for an edit.
+    if (wrapperType != wrapperType_LV2)
+        return;
+
+    const juce::ScopedValueSetter<bool> announcing (announcingValues, true);
+
+    for (auto* parameter : getParameters())
+        parameter->sendValueChangedMessageToListeners (parameter->getValue());
 }
 
 void VeloraAudioProcessor::resetPeakHolds()
@@ -391,7 +413,7 @@ void VeloraAudioProcessor::parameterChanged (const juce::String& parameterID, fl
 {
     // The engines keep their last real value; their designs would turn a non-number into
     // table indices.
-    if (! std::isfinite (newValue))
+    if (! std::isfinite (newValue) || announcingValues)
         return;
 
     JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
@@ -459,7 +481,13 @@ void VeloraAudioProcessor::setCurrentProgram (int index)
 
 const juce::String VeloraAudioProcessor::getProgramName (int index)
 {
-    return juce::isPositiveAndBelow (index, numPrograms) ? programs[(size_t) index].name : juce::String();
+    if (! juce::isPositiveAndBelow (index, numPrograms))
+        return {};
+
+    // Hosts drop programs without a name (or list blank entries), so an unnamed slot is
+    // offered under its number, counted from 1 as hosts show it.
+    const auto& name = programs[(size_t) index].name;
+    return name.isNotEmpty() ? name : "Program " + juce::String (index + 1);
 }
 
 void VeloraAudioProcessor::changeProgramName (int index, const juce::String& newName)
@@ -509,7 +537,8 @@ void VeloraAudioProcessor::setStateInformation (const void* data, int sizeInByte
         return;
 
     if (const auto xml = StoredText::xmlFromStoredBlock (data, sizeInBytes))
-        restoreState (*xml);
+        if (restoreState (*xml))
+            announceValuesToLv2Host();
 }
 
 void VeloraAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& destData)

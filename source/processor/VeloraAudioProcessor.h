@@ -138,6 +138,7 @@ private:
     void measureOutput (const juce::AudioBuffer<float>& buffer);
     void resetPeakHolds();
     bool restoreState (const juce::XmlElement& xml);
+    void announceValuesToLv2Host();
 
     std::unique_ptr<compressor::CompressorFilter> compressorEngine;
     std::unique_ptr<OrvelEqAudioProcessor> eqEngine;

@@ -12,6 +12,7 @@
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 
 #include "common/StoredText.h"
+#include "standalone/NoAudioDeviceNotice.h"
 
 #include <csignal>
 #include <iostream>
@@ -25,6 +26,51 @@ namespace
         quitRequested = true;
     }
 }
+
+/** JUCE's window, with room below the editor for the notice about a missing audio device. */
+class VeloraStandaloneWindow final : public juce::StandaloneFilterWindow
+{
+public:
+    VeloraStandaloneWindow (const juce::String& title, juce::PropertySet* settings)
+        : juce::StandaloneFilterWindow (title,
+                                        juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
+                                        settings, false),
+          notice (getDeviceManager(), [this] { pluginHolder->showAudioSettingsDialog(); })
+    {
+        Component::addChildComponent (notice);
+        notice.onVisibilityChange = [this] { fitToContent(); };
+        fitToContent();
+    }
+
+    juce::BorderSize<int> getContentComponentBorder() override
+    {
+        auto border = juce::StandaloneFilterWindow::getContentComponentBorder();
+
+        if (notice.isVisible())
+            border.setBottom (border.getBottom() + NoAudioDeviceNotice::height);
+
+        return border;
+    }
+
+    void resized() override
+    {
+        juce::StandaloneFilterWindow::resized();
+
+        if (auto* content = getContentComponent())
+            notice.setBounds (content->getX(), content->getBottom(), content->getWidth(), NoAudioDeviceNotice::height);
+    }
+
+private:
+    void fitToContent()
+    {
+        if (auto* content = getContentComponent())
+            setContentComponentSize (content->getWidth(), content->getHeight());
+
+        resized();
+    }
+
+    NoAudioDeviceNotice notice;
+};
 
 class VeloraStandaloneApp final : public juce::JUCEApplication,
                                   private juce::Timer
@@ -53,11 +99,10 @@ public:
 
         setAsideDamagedSettings();
 
-        mainWindow = std::make_unique<juce::StandaloneFilterWindow> (getApplicationName(),
-                                                                     juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
-                                                                     appProperties.getUserSettings(), false);
+        mainWindow = std::make_unique<VeloraStandaloneWindow> (getApplicationName(), appProperties.getUserSettings());
         mainWindow->setVisible (true);
 
+        // The window shows the same in its notice strip.
         if (mainWindow->getDeviceManager().getCurrentAudioDevice() == nullptr)
             std::cerr << "Velora: no audio device could be opened; running without audio. "
                          "Choose a device under Options > Audio/MIDI Settings.\n";
@@ -106,7 +151,7 @@ private:
 
     juce::ApplicationProperties appProperties;
     juce::File settingsFile;
-    std::unique_ptr<juce::StandaloneFilterWindow> mainWindow;
+    std::unique_ptr<VeloraStandaloneWindow> mainWindow;
 };
 
 juce::JUCEApplicationBase* juce_CreateApplication();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
 
 using namespace testing_support;
@@ -113,9 +115,21 @@ TEST (ProgramState, NamesAndOutOfRangeNumbers)
     VeloraAudioProcessor p;
     const auto before = hostValues (p);
 
+    // Hosts drop or blank out programs without a name: an unnamed slot goes by its number
+    // from 1, a name the host gives comes back as given, and an emptied name falls back.
     p.changeProgramName (3, "Drums");
-    EXPECT_EQ (p.getProgramName (3), "Drums");
-    EXPECT_EQ (p.getProgramName (4), juce::String());
+    p.changeProgramName (7, " Lead vox ");
+    p.changeProgramName (8, "x");
+    p.changeProgramName (8, {});
+
+    const std::vector<std::pair<int, juce::String>> expectedNames {
+        { 0, "Program 1" }, { 3, "Drums" }, { 4, "Program 5" }, { 7, " Lead vox " },
+        { 8, "Program 9" }, { 19, "Program 20" }
+    };
+
+    for (const auto& [index, name] : expectedNames)
+        EXPECT_EQ (p.getProgramName (index), name) << "program " << index;
+
     EXPECT_EQ (hostValues (p), before);
 
     // Numbers outside 0..19 are ignored.
