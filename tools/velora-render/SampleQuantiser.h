@@ -24,7 +24,7 @@ public:
     int getBitsPerSample() const noexcept   { return bits; }
 
 private:
-    double nextUniform() noexcept;
+    double nextTriangular() noexcept;
 
     int bits;
     Dither dither;
