@@ -45,6 +45,9 @@ namespace
         if (designRate != hostRate)
             caption << " (2x oversampling of " << formatRate (hostRate) << " Hz)";
 
+        if (EqPlot::highestFrequency (hostRate) < EqPlot::maximumFrequency)
+            caption << ", drawn up to the output's " << formatRate (hostRate / 2.0) << " Hz";
+
         const auto& design = processor.getEqEngine().getCurrentDesign();
 
         if (design.bypassed)
@@ -199,7 +202,12 @@ Outcome run (const RenderOptions& options, const ParameterCatalogue& catalogue, 
         report.plotFile = job.plot;
         const auto& eq = processor.getEqEngine();
         const double designRate = (double) eq.getDesignSampleRate();
-        plot = EqPlot().draw (eq.getCurrentDesign(), designRate, plotCaption (processor, designRate, sampleRate));
+        auto* eqOn = processor.getParameterTree().getRawParameterValue (HostParameters::eqOn);
+
+        // With the stage switched off the audio does not pass the equaliser at all.
+        const bool stageRuns = eqOn == nullptr || eqOn->load() != 0.0f;
+        plot = EqPlot().draw (stageRuns ? &eq.getCurrentDesign() : nullptr, designRate, sampleRate,
+                              plotCaption (processor, designRate, sampleRate));
 
         outputs.add (job.plot, [&] (const juce::File& f)
         {
