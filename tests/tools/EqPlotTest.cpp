@@ -148,7 +148,7 @@ TEST (EqPlot, LegendNamesTheBandsDrawn)
 
 TEST (EqPlot, TextsDoNotOverlap)
 {
-    for (const auto size : { juce::Point<int> (900, 470), juce::Point<int> (320, 160) })
+    for (const auto size : { juce::Point<int> (900, 450), juce::Point<int> (320, 160) })
     {
         for (double gainDb : { 6.0, 40.0 })
         {

@@ -18,7 +18,7 @@ public:
     static constexpr double largestDecibelRange = 48.0;
     static constexpr double decibelStep = 6.0;
 
-    EqPlot (int width = 900, int height = 470);
+    EqPlot (int width = 900, int height = 450);
 
     juce::Rectangle<float> getPlotArea() const noexcept     { return plotArea; }
     double getDecibelRange() const noexcept                 { return decibelRange; }
