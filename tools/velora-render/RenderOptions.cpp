@@ -361,9 +361,12 @@ short one.
                           number with a unit, in the units of the value labels:
                           LowGain=+6dB, compRatio=4:1, LowFreq=80Hz,
                           HighFreq=12.5kHz, compAttack=10ms, gateRelease=0.5s,
-                          MidQ=2.0Q, outputGain=-3dB. Switches take on/off,
+                          MidQ=2.0Q, outputGain=-3dB (k is kHz, as the panel
+                          prints it: HighFreq=2.5k). Switches take on/off,
                           true/false or 0/1. A physical value outside the
-                          control's range is an error, never clamped.
+                          control's range is an error, never clamped; only a
+                          value the label shows as the end (12.04dB shows as
+                          12.0 dB) is taken as that end.
                           HighpassFreq and LowpassFreq follow their labels' own
                           scales, 30..300 Hz and 2.5..25 kHz, which are not the
                           filters' corner frequencies (10..200 Hz, 5..22 kHz).
