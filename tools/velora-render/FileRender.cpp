@@ -59,18 +59,6 @@ namespace
         return caption;
     }
 
-    /** The dither's seed: --seed, else the one a reproducible session sets, else random. */
-    std::uint64_t ditherSeed (const RenderOptions& options)
-    {
-        if (options.seed.has_value())
-            return (std::uint64_t) *options.seed;
-
-        if (const char* seed = std::getenv ("VELORA_RANDOM_SEED"))
-            return (std::uint64_t) juce::String (seed).getLargeIntValue();
-
-        return (std::uint64_t) juce::Random::getSystemRandom().nextInt64();
-    }
-
     /** Where the samples come from: the input file, or the demo signal held in memory. */
     struct Source
     {
@@ -107,6 +95,17 @@ namespace
                 if (! std::isfinite (*s))
                     *s = 0.0f;
     }
+}
+
+std::uint64_t ditherSeed (const RenderOptions& options)
+{
+    if (options.seed.has_value())
+        return (std::uint64_t) *options.seed;
+
+    if (const char* seed = std::getenv ("VELORA_RANDOM_SEED"))
+        return (std::uint64_t) juce::String (seed).getLargeIntValue();
+
+    return (std::uint64_t) juce::Random::getSystemRandom().nextInt64();
 }
 
 Outcome run (const RenderOptions& options, const ParameterCatalogue& catalogue, const Job& job, const Progress& progress)
@@ -232,7 +231,7 @@ Outcome run (const RenderOptions& options, const ParameterCatalogue& catalogue, 
         AudioFileIO::WavWriter writer;
 
         if (const auto opened = writer.open (outputs.getTemporaryFile (audioIndex), sampleRate, numChannels,
-                                             options.bitsPerSample(), options.dither, ditherSeed (options), options.blockSize);
+                                             options.bitsPerSample(), options.dither, job.ditherSeed, options.blockSize);
             opened.failed())
             return failure (opened.getErrorMessage().replace (outputs.getTemporaryFile (audioIndex).getFullPathName(),
                                                               job.output.getFullPathName()), RenderJob::fileError);

@@ -16,7 +16,12 @@ namespace FileRender
         juce::File input;                   ///< none: the generated demo signal
         juce::File output;                  ///< none: no audio is rendered
         juce::File stateIn, stateOut, plot; ///< none: not asked for
+        std::uint64_t ditherSeed = 0;
     };
+
+    /** The dither's seed: --seed, else the one a reproducible session sets, else random.
+        Not thread-safe (the system's random generator): call it before the workers start. */
+    std::uint64_t ditherSeed (const RenderOptions& options);
 
     struct Outcome
     {

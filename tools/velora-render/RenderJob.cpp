@@ -175,6 +175,7 @@ int run (const juce::StringArray& arguments, std::ostream& out, std::ostream& er
         if (options.stateInPath.isNotEmpty())
             job.stateIn = workingDirectory.getChildFile (options.stateInPath);
 
+        job.ditherSeed = FileRender::ditherSeed (options);
         jobs.push_back (job);
     }
 
