@@ -81,6 +81,12 @@ namespace
         }
     };
 
+    /** Whole blocks adding up to about 16384 frames. */
+    int chunkSize (int blockSize)
+    {
+        return blockSize * juce::jmax (1, 16384 / blockSize);
+    }
+
     /** Counts the samples that are not finite numbers and silences them. */
     void silenceNonFinite (juce::AudioBuffer<float>& block, juce::int64 start, RenderReport::NonFinite& counter)
     {
@@ -231,51 +237,60 @@ Outcome run (const RenderOptions& options, const ParameterCatalogue& catalogue, 
         AudioFileIO::WavWriter writer;
 
         if (const auto opened = writer.open (outputs.getTemporaryFile (audioIndex), sampleRate, numChannels,
-                                             options.bitsPerSample(), options.dither, job.ditherSeed, options.blockSize);
+                                             options.bitsPerSample(), options.dither, job.ditherSeed, chunkSize (options.blockSize));
             opened.failed())
             return failure (opened.getErrorMessage().replace (outputs.getTemporaryFile (audioIndex).getFullPathName(),
                                                               job.output.getFullPathName()), RenderJob::fileError);
 
         const auto numSamples = source.getLength();
-        juce::AudioBuffer<float> buffer (numChannels, options.blockSize);
+        juce::AudioBuffer<float> chunk (numChannels, chunkSize (options.blockSize));
         juce::MidiBuffer midi;
 
         report.input.reset (numChannels);
         report.output.reset (numChannels);
         report.numSamples = numSamples;
 
-        for (juce::int64 start = 0; start < numSamples; start += options.blockSize)
+        // Read and written in chunks of whole blocks, so that the files see a few large
+        // calls instead of one per block; the processor still gets the blocks asked for.
+        for (juce::int64 start = 0; start < numSamples; start += chunk.getNumSamples())
         {
-            const int length = (int) juce::jmin ((juce::int64) options.blockSize, numSamples - start);
-            juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), numChannels, 0, length);
+            const int length = (int) juce::jmin ((juce::int64) chunk.getNumSamples(), numSamples - start);
+            juce::AudioBuffer<float> piece (chunk.getArrayOfWritePointers(), numChannels, 0, length);
 
-            if (const auto read = source.read (start, length, block); read.failed())
+            if (const auto read = source.read (start, length, piece); read.failed())
                 return failure (read.getErrorMessage().replace ("the input", "'" + job.input.getFullPathName() + "'"), RenderJob::fileError);
 
-            silenceNonFinite (block, start, report.nonFiniteInput);
-            report.input.add (block);
-            processor.processBlock (block, midi);
-            report.nonFiniteOutput.add (block, start);
-            report.output.add (block);
+            silenceNonFinite (piece, start, report.nonFiniteInput);
+            report.input.add (piece);
+
+            for (int offset = 0; offset < length; offset += options.blockSize)
+            {
+                juce::AudioBuffer<float> block (chunk.getArrayOfWritePointers(), numChannels, offset,
+                                                juce::jmin (options.blockSize, length - offset));
+                processor.processBlock (block, midi);
+
+                ++report.numBlocks;
+                report.inputOverloadBlocks += processor.isInputOverloaded() ? 1 : 0;
+                report.outputOverloadBlocks += processor.isOutputOverloaded() ? 1 : 0;
+
+                if (processor.isCompEnabled())
+                {
+                    const auto& compressor = processor.getCompressorEngine();
+                    report.largestGainReductionDb = juce::jmax (report.largestGainReductionDb,
+                                                                RenderReport::gainReductionDb (compressor.getCurrentGain(),
+                                                                                               compressor.getWetGain()));
+                }
+            }
+
+            report.nonFiniteOutput.add (piece, start);
+            report.output.add (piece);
 
             // Absurd but finite input levels can overflow the chain; such audio is never
             // written, but the render goes on to count all of it.
             if (report.nonFiniteOutput.count == 0)
-                if (const auto written = writer.write (block, length); written.failed())
+                if (const auto written = writer.write (piece, length); written.failed())
                     return failure (written.getErrorMessage().replace (outputs.getTemporaryFile (audioIndex).getFullPathName(),
                                                                        job.output.getFullPathName()), RenderJob::fileError);
-
-            ++report.numBlocks;
-            report.inputOverloadBlocks += processor.isInputOverloaded() ? 1 : 0;
-            report.outputOverloadBlocks += processor.isOutputOverloaded() ? 1 : 0;
-
-            if (processor.isCompEnabled())
-            {
-                const auto& compressor = processor.getCompressorEngine();
-                report.largestGainReductionDb = juce::jmax (report.largestGainReductionDb,
-                                                            RenderReport::gainReductionDb (compressor.getCurrentGain(),
-                                                                                           compressor.getWetGain()));
-            }
 
             if (progress != nullptr)
                 progress (start + length, numSamples);
