@@ -234,3 +234,60 @@ TEST_F (RenderEndToEnd, SeveralFilesAreCheckedBeforeAnyWork)
         EXPECT_EQ (namesIn (work), juce::StringArray ("a", "b", "mix"));
     }
 }
+
+//==============================================================================
+TEST_F (RenderEndToEnd, PlotIsFlatWhenTheEqStageIsOff)
+{
+    // The mean row of the total curve's orange in a column of the picture.
+    auto curveRow = [] (const juce::Image& image, int x)
+    {
+        double sum = 0.0;
+        int count = 0;
+
+        for (int y = 30; y < image.getHeight() - 60; ++y)
+        {
+            const auto c = image.getPixelAt (x, y);
+
+            if (c.getRed() > 240 && std::abs (c.getGreen() - 0xa5) < 12 && c.getBlue() < 0x48)
+            {
+                sum += y;
+                ++count;
+            }
+        }
+
+        return count > 0 ? sum / count : -1.0;
+    };
+
+    for (const char* eqOn : { "on", "off" })
+    {
+        const auto r = runRenderer ({ "--plot-eq", "eq.png", "--set", "LowGain=+12dB", "--set", "LowFreq=80Hz",
+                                      "--set", juce::String ("eqOn=") + eqOn });
+        ASSERT_EQ (r.status, 0) << r.err;
+        const auto image = juce::ImageFileFormat::loadFrom (work.getChildFile ("eq.png"));
+        ASSERT_TRUE (image.isValid());
+
+        // Around 40 Hz (boosted) against 2.5 kHz (untouched).
+        const double low = curveRow (image, 100), high = curveRow (image, 600);
+        ASSERT_GT (low, 0.0);
+        ASSERT_GT (high, 0.0);
+
+        if (juce::String (eqOn) == "on")
+            EXPECT_LT (low, high - 30.0) << "the shelf is drawn";
+        else
+            EXPECT_NEAR (low, high, 1.0) << "nothing of the shelf reaches the output";
+    }
+}
+
+TEST_F (RenderEndToEnd, ParameterListFollowsTheInputsRate)
+{
+    writeWav ("at44.wav", 2, 44100.0);
+
+    // The panel at 44.1 kHz shows 0.02 .. 180.95 ms of attack; at 48 kHz 0.02 .. 166.25 ms.
+    const auto at44 = runRenderer ({ "at44.wav", "--list-parameters" });
+    ASSERT_EQ (at44.status, 0) << at44.err;
+    EXPECT_TRUE (at44.out.contains ("0.02 ms .. 180.95 ms at 44100 Hz")) << at44.out;
+
+    const auto plain = runRenderer ({ "--list-parameters" });
+    EXPECT_TRUE (plain.out.contains ("0.02 ms .. 166.25 ms at 48000 Hz")) << plain.out;
+    EXPECT_EQ (namesIn (work), juce::StringArray ("at44.wav"));
+}

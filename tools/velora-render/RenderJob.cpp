@@ -1,5 +1,6 @@
 #include "RenderJob.h"
 
+#include "AudioFileIO.h"
 #include "DemoSignal.h"
 #include "FileRender.h"
 #include "InterruptCleanup.h"
@@ -142,7 +143,22 @@ int run (const juce::StringArray& arguments, std::ostream& out, std::ostream& er
 
     if (options.listParameters)
     {
-        out << catalogue.describe (DemoSignal::demoSampleRate);
+        // The compressor times in ms depend on the rate, as on the panel: with an input,
+        // they are listed at the input's rate.
+        double rate = DemoSignal::demoSampleRate;
+
+        if (! options.inputPaths.isEmpty())
+        {
+            AudioFileIO::Input input;
+            const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (options.inputPaths[0]);
+
+            if (const auto opened = AudioFileIO::open (file, true, input); opened.failed())
+                return fail (err, opened.getErrorMessage(), fileError);
+
+            rate = input.sampleRate;
+        }
+
+        out << catalogue.describe (rate);
         return success;
     }
 

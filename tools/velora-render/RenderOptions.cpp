@@ -371,8 +371,11 @@ short one.
                           scales, 30..300 Hz and 2.5..25 kHz, which are not the
                           filters' corner frequencies (10..200 Hz, 5..22 kHz).
                           compAttack and compRelease in ms depend on the sample
-                          rate. Outgain has no label; it takes dB as 24*v - 12.
+                          rate, as the panel's labels do. Outgain has no label;
+                          it takes dB as 24*v - 12.
   --list-parameters       list the identifiers with their defaults and ranges
+                          (the compressor times at INPUT's rate when one is
+                          given, else at 48000 Hz)
   --state-in FILE.xml     load a stored plug-in document (PLUGINSETTINGS)
   --state-out FILE.xml    save the document after the settings are applied
   --program N             select program N (0..19): programs 0..2 hold the
