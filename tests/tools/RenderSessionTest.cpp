@@ -123,12 +123,12 @@ TEST_F (RenderEndToEnd, MemoryDoesNotGrowWithTheFile)
 TEST_F (RenderEndToEnd, InterruptedRenderLeavesNothingAndKeepsTheOldOutput)
 {
     juce::WavAudioFormat wav;
-    writeSine ("in.wav", wav, 2, 48000.0, 16, 0.5f, 30 * 48000);
+    writeSine ("in.wav", wav, 2, 48000.0, 16, 0.5f, 120 * 48000);
     work.getChildFile ("out.wav").replaceWithText ("yesterday's mix");
 
     for (const char* signal : { "INT", "TERM" })
     {
-        // Block size 1 keeps it busy long enough to be caught half way.
+        // Two minutes in blocks of one sample keep it busy for seconds: it is caught half way.
         const juce::String script = VELORA_RENDER_BINARY + juce::String (" in.wav -o out.wav --block 1 & pid=$!; "
                                     "for i in $(seq 100); do ls -A | grep -q '^\\.out' && break; sleep 0.05; done; "
                                     "kill -") + signal + " $pid; wait $pid; echo $? > status.txt";
