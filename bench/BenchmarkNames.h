@@ -13,6 +13,8 @@ namespace BenchmarkNames
     inline constexpr const char* stageHalfBand      = "velora_stage_halfband_2x";
     inline constexpr const char* stageGainsMeters   = "velora_stage_gains_meters_1x";
 
+    inline constexpr const char* renderBatch        = "velora_render_8_files";
+
     inline constexpr const char* peerChain          = "peer_chain_1x";
     inline constexpr const char* peerGate           = "peer_gate_1x";
     inline constexpr const char* peerCompressor     = "peer_compressor_1x";

@@ -190,7 +190,8 @@ Normalised normalisedValue (const juce::String& parameterId, double physical, do
 
     const double tolerance = 0.5 * std::pow (10.0, -e->scale.decimals);
 
-    if (! (physical >= result.minimum - tolerance && physical <= result.maximum + tolerance))
+    // Strictly inside: a value half a digit out already shows as the next number.
+    if (! (physical > result.minimum - tolerance && physical < result.maximum + tolerance))
     {
         result.status = Normalised::Status::outOfRange;
         return result;

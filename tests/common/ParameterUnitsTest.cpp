@@ -183,6 +183,8 @@ INSTANTIATE_TEST_SUITE_P (Table, PhysicalToNormalised, ::testing::Values (
     InverseCase { "LowGain",      -12.0,   44100.0, ok, 0.0 },
     InverseCase { "LowGain",      12.04,   44100.0, ok, 1.0 },     // still shows as 12.0 dB
     InverseCase { "LowGain",      12.1,    44100.0, outOfRange, 0.0 },
+    InverseCase { "LowGain",      12.05,   44100.0, outOfRange, 0.0 },     // shows as 12.1 dB
+    InverseCase { "LowGain",      -12.05,  44100.0, outOfRange, 0.0 },
     InverseCase { "HighpassFreq", 80.0,    44100.0, ok, 50.0 / 270.0 },
     InverseCase { "HighpassFreq", 29.9,    44100.0, outOfRange, 0.0 },
     InverseCase { "HighpassFreq", 300.1,   44100.0, outOfRange, 0.0 },

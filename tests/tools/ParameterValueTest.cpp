@@ -58,11 +58,18 @@ INSTANTIATE_TEST_SUITE_P (Table, ParameterValueResolution, ::testing::Values (
     ValueCase { "LowGain",      "1.5",     48000.0, 0.0,  "within 0..1" },
     ValueCase { "LowGain",      "-0.1",    48000.0, 0.0,  "within 0..1" },
     ValueCase { "LowGain",      "+15dB",   48000.0, 0.0,  "out of range, LowGain spans -12.0 dB to 12.0 dB" },
+    ValueCase { "LowGain",      "12.04dB", 48000.0, 1.0,  nullptr },       // the label shows 12.0 dB
+    ValueCase { "LowGain",      "12.05dB", 48000.0, 0.0,  "out of range" }, // the label would show 12.1 dB
+    ValueCase { "LowGain",      "6",       48000.0, 0.0,  "did you mean LowGain=6dB?" },
+    ValueCase { "compRatio",    "4",       48000.0, 0.0,  "did you mean compRatio=4:1?" },
+    ValueCase { "LowFreq",      "80",      48000.0, 0.0,  "did you mean LowFreq=80Hz?" },
     ValueCase { "HighpassFreq", "80Hz",    48000.0, 50.0 / 270.0, nullptr },
     ValueCase { "HighpassFreq", "0.08kHz", 48000.0, 50.0 / 270.0, nullptr },
     ValueCase { "HighpassFreq", "20Hz",    48000.0, 0.0,  "30.0 Hz to 300.0 Hz" },
     ValueCase { "HighMidFreq",  "2.5kHz",  48000.0, 0.7 / 14.2, nullptr },
     ValueCase { "HighMidFreq",  "2500hz",  48000.0, 0.7 / 14.2, nullptr },
+    ValueCase { "HighMidFreq",  "2.5K",    48000.0, 0.7 / 14.2, nullptr },
+    ValueCase { "HighFreq",     "2.5k",    48000.0, 0.0,  nullptr },
     ValueCase { "LowpassFreq",  "25kHz",   48000.0, 1.0,  nullptr },
     ValueCase { "MidFreq",      "1.415kHz", 48000.0, 0.5, nullptr },
     ValueCase { "compRatio",    "4:1",     48000.0, 0.75 / (double) 0.9f, nullptr },
@@ -83,6 +90,26 @@ INSTANTIATE_TEST_SUITE_P (Table, ParameterValueResolution, ::testing::Values (
     ValueCase { "compOn",       "0.5",     48000.0, 0.0,  "a switch is 0 or 1" },
     ValueCase { "LF_In",        "off",     48000.0, 0.0,  nullptr },
     ValueCase { "Bypass",       "true",    48000.0, 1.0,  nullptr }));
+
+TEST (ParameterValueResolution, TimesMeanWhatThePanelShowsAtEveryRate)
+{
+    // Typed as the value label prints it, a time gives the setting whose label prints it
+    // back, at whatever rate the file has.
+    for (double rate : { 8000.0, 22050.0, 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0 })
+        for (const char* id : { "compAttack", "compRelease" })
+            for (const char* typed : { "0.05", "1.00", "12.34", "99.50" })
+            {
+                ParameterValue value;
+                ASSERT_TRUE (ParameterValue::parse (juce::String (typed) + "ms", value).wasOk());
+                float normalised = -1.0f;
+
+                if (resolveParameterValue (*testing_support::catalogue().find (id), value, rate, normalised).failed())
+                    continue;   // outside this rate's range
+
+                EXPECT_EQ (*ParameterUnits::valueLabelText (id, (double) normalised, rate), juce::String (typed) + " ms")
+                    << id << " at " << rate;
+            }
+}
 
 TEST (ParameterValueResolution, CompressorTimeFollowsTheSampleRate)
 {

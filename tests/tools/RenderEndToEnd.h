@@ -46,10 +46,12 @@ namespace render_test
             dir.deleteRecursively();
         }
 
-        RunResult runRenderer (const juce::StringArray& args) const
+        /** shellSetup runs in the same shell first (limits, traps). */
+        RunResult runRenderer (const juce::StringArray& args, const juce::String& shellSetup = {}) const
         {
             // Without a seed in the environment, so that unseeded runs are random as in the plug-in.
-            juce::String command = "cd " + shellQuote (work.getFullPathName()) + " && env -u VELORA_RANDOM_SEED "
+            juce::String command = "cd " + shellQuote (work.getFullPathName()) + " && " + shellSetup
+                                 + (shellSetup.isNotEmpty() ? "; " : "") + "env -u VELORA_RANDOM_SEED "
                                  + shellQuote (VELORA_RENDER_BINARY);
 
             for (const auto& a : args)

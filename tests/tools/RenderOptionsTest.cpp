@@ -51,7 +51,9 @@ TEST_P (RenderOptionsGood, Accepted)
 INSTANTIATE_TEST_SUITE_P (Table, RenderOptionsGood, ::testing::Values (
     GoodCase { "Nothing", {}, [] (const RenderOptions& o)
     {
-        EXPECT_TRUE (o.inputPath.isEmpty());
+        EXPECT_TRUE (o.inputPaths.isEmpty());
+        EXPECT_EQ (o.dither, SampleQuantiser::Dither::tpdf);
+        EXPECT_EQ (o.jobs, 0);
         EXPECT_TRUE (o.rendersAudio());
         EXPECT_EQ (o.outputFile (cwd), cwd.getChildFile ("velora-demo.wav"));
         EXPECT_EQ (o.bitsPerSample(), 24);
@@ -62,8 +64,21 @@ INSTANTIATE_TEST_SUITE_P (Table, RenderOptionsGood, ::testing::Values (
     } },
     GoodCase { "InputOnly", { "sub/take.flac" }, [] (const RenderOptions& o)
     {
-        EXPECT_EQ (o.inputPath, "sub/take.flac");
+        EXPECT_EQ (o.inputPaths, juce::StringArray ("sub/take.flac"));
         EXPECT_EQ (o.outputFile (cwd), cwd.getChildFile ("sub/take-velora.wav"));
+    } },
+    GoodCase { "SeveralInputsIntoAFolder", { "a/kick.flac", "-O", "out", "b/snare.aiff", "-j", "3", "--dither", "none" },
+               [] (const RenderOptions& o)
+    {
+        EXPECT_EQ (o.inputPaths, juce::StringArray ("a/kick.flac", "b/snare.aiff"));
+        EXPECT_EQ (o.outputFile (cwd, 0), cwd.getChildFile ("out/kick.wav"));
+        EXPECT_EQ (o.outputFile (cwd, 1), cwd.getChildFile ("out/snare.wav"));
+        EXPECT_EQ (o.jobs, 3);
+        EXPECT_EQ (o.dither, SampleQuantiser::Dither::none);
+    } },
+    GoodCase { "SeveralInputsBesideThemselves", { "a/kick.flac", "snare.aiff" }, [] (const RenderOptions& o)
+    {
+        EXPECT_EQ (o.outputFile (cwd, 1), cwd.getChildFile ("snare-velora.wav"));
     } },
     GoodCase { "OutputAndBits", { "in.wav", "-o", "out.WAV", "--bits", "16" }, [] (const RenderOptions& o)
     {
@@ -102,6 +117,11 @@ INSTANTIATE_TEST_SUITE_P (Table, RenderOptionsGood, ::testing::Values (
         EXPECT_EQ (o.seed, -42);
         EXPECT_EQ (o.oversampling, false);
     } },
+    GoodCase { "OversamplingTakesTheSwitchWordsOfSet", { "--oversampling", "0" }, [] (const RenderOptions& o)
+    {
+        EXPECT_EQ (o.oversampling, false);
+    } },
+    GoodCase { "OversamplingTrue", { "--oversampling=true" }, [] (const RenderOptions& o) { EXPECT_EQ (o.oversampling, true); } },
     GoodCase { "SmallestBlockAndProgram", { "--block", "1", "--program", "0" }, [] (const RenderOptions& o)
     {
         EXPECT_EQ (o.blockSize, 1);
@@ -129,7 +149,12 @@ INSTANTIATE_TEST_SUITE_P (Table, RenderOptionsBad, ::testing::Values (
     BadCase { "PlotNotPng",        { "--plot-eq", "eq.jpg" },             "must be a .png file" },
     BadCase { "Bits",              { "--bits", "32" },                    "--bits takes 16, 24 or 32f" },
     BadCase { "OutputTwice",       { "-o", "a.wav", "--output", "b.wav" }, "given twice" },
-    BadCase { "TwoInputs",         { "a.wav", "b.wav" },                  "more than one input" },
+    BadCase { "OneOutputForTwoInputs", { "a.wav", "b.wav", "-o", "x.wav" }, "use -O FOLDER" },
+    BadCase { "FileAndFolder",     { "a.wav", "-o", "x.wav", "-O", "out" }, "give one of the two" },
+    BadCase { "PlotForTwoInputs",  { "a.wav", "b.wav", "--plot-eq", "p.png" }, "--plot-eq writes one file" },
+    BadCase { "StateForTwoInputs", { "a.wav", "b.wav", "--state-out", "s.xml" }, "--state-out writes one file" },
+    BadCase { "JobsZero",          { "-j", "0" },                         "1..64" },
+    BadCase { "Dither",            { "--dither", "rpdf" },                "tpdf or none" },
     BadCase { "SetWithoutValue",   { "--set", "LowGain" },                "--set takes ID=VALUE" },
     BadCase { "UnknownId",         { "--set", "Nope=1" },                 "unknown parameter 'Nope'" },
     BadCase { "IdsAreCaseSensitive", { "--set", "lowgain=0.5" },          "unknown parameter 'lowgain'" },

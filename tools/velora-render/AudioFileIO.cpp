@@ -1,6 +1,7 @@
 #include "AudioFileIO.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace AudioFileIO
 {
@@ -34,7 +35,7 @@ namespace
     }
 }
 
-juce::Result read (const juce::File& file, bool acceptShort, Audio& audio)
+juce::Result open (const juce::File& file, bool acceptShort, Input& input)
 {
     const auto name = "'" + file.getFullPathName() + "'";
 
@@ -60,8 +61,8 @@ juce::Result read (const juce::File& file, bool acceptShort, Audio& audio)
         return juce::Result::fail (name + " has a sample rate of " + juce::String (reader->sampleRate)
                                    + " Hz; supported are 8000 to 192000 Hz");
 
-    if (reader->lengthInSamples < 0 || reader->lengthInSamples > std::numeric_limits<int>::max())
-        return juce::Result::fail (name + " is too long to render in one piece");
+    if (reader->lengthInSamples < 0)
+        return juce::Result::fail ("cannot read " + name + ": its header gives a negative length");
 
     // A file cut short still claims its whole length, and the reader would pad it with
     // silence as if that were the recording.
@@ -73,66 +74,134 @@ juce::Result read (const juce::File& file, bool acceptShort, Audio& audio)
                                    + " of audio, but its header says " + seconds (claimed, reader->sampleRate)
                                    + " (--accept-short-input renders the " + seconds (present, reader->sampleRate) + " it holds)");
 
-    const int numChannels = (int) reader->numChannels;
-    const int numSamples = (int) present;
-
-    audio.signal.setSize (numChannels, numSamples);
-    audio.sampleRate = reader->sampleRate;
-    audio.samplesClaimed = claimed;
-
-    if (numSamples > 0 && ! reader->read (&audio.signal, 0, numSamples, 0, true, numChannels > 1))
-        return juce::Result::fail ("cannot read " + name + ": the audio data is damaged");
-
-    silenceNonFinite (audio);
+    input.sampleRate = reader->sampleRate;
+    input.numChannels = (int) reader->numChannels;
+    input.numSamples = present;
+    input.samplesClaimed = claimed;
+    input.reader = std::move (reader);
     return juce::Result::ok();
 }
 
-void silenceNonFinite (Audio& audio)
+juce::Result read (Input& input, juce::int64 start, int numSamples, juce::AudioBuffer<float>& block)
 {
-    auto& signal = audio.signal;
+    if (numSamples > 0 && ! input.reader->read (&block, 0, numSamples, start, true, input.numChannels > 1))
+        return juce::Result::fail ("cannot read the input: the audio data is damaged");
 
-    for (int i = 0; i < signal.getNumSamples(); ++i)
-    {
-        for (int ch = 0; ch < signal.getNumChannels(); ++ch)
-        {
-            auto* sample = signal.getWritePointer (ch, i);
-
-            if (! std::isfinite (*sample))
-            {
-                if (audio.nonFiniteSamples++ == 0)
-                {
-                    audio.firstNonFiniteSample = i;
-                    audio.firstNonFiniteChannel = ch;
-                }
-
-                *sample = 0.0f;
-            }
-        }
-    }
+    return juce::Result::ok();
 }
 
-juce::Result writeWav (const juce::File& file, const juce::AudioBuffer<float>& signal, double sampleRate, int bitsPerSample)
+//==============================================================================
+/** Passes everything to the file and remembers any failure, including the last flush
+    when the writer lets go of it, which JUCE's writers do not report. */
+class WavWriter::CheckedStream final : public juce::OutputStream
 {
-    const auto name = "'" + file.getFullPathName() + "'";
-    auto stream = std::make_unique<juce::FileOutputStream> (file);
+public:
+    CheckedStream (const juce::File& f, bool& failedFlag) : file (f), failed (failedFlag) {}
 
-    if (! stream->openedOk() || ! stream->setPosition (0) || ! stream->truncate().wasOk())
+    ~CheckedStream() override
+    {
+        file.flush();
+        note (file.getStatus().wasOk());
+    }
+
+    bool openedOk() const                       { return file.openedOk(); }
+    void flush() override                       { file.flush(); note (file.getStatus().wasOk()); }
+    bool setPosition (juce::int64 p) override   { return note (file.setPosition (p)); }
+    juce::int64 getPosition() override          { return file.getPosition(); }
+    bool write (const void* data, size_t n) override    { return note (file.write (data, n)); }
+
+private:
+    bool note (bool ok)
+    {
+        if (! ok)
+            failed = true;
+
+        return ok;
+    }
+
+    juce::FileOutputStream file;
+    bool& failed;
+};
+
+WavWriter::~WavWriter()
+{
+    writer.reset();
+}
+
+juce::Result WavWriter::open (const juce::File& f, double sampleRate, int numChannels, int bitsPerSample,
+                              SampleQuantiser::Dither dither, std::uint64_t ditherSeed, int maximumBlockSize)
+{
+    file = f;
+    const auto name = "'" + file.getFullPathName() + "'";
+    auto stream = std::make_unique<CheckedStream> (file, streamFailed);
+
+    if (! stream->openedOk() || ! stream->setPosition (0))
         return juce::Result::fail ("cannot write " + name);
 
-    // The WAV writer stores 32-bit samples as IEEE floats, 16 and 24 as integers.
+    // The WAV writer stores 32-bit samples as IEEE floats, 16 and 24 as integers; it
+    // switches to RF64 by itself when the data passes 4 GiB.
     juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), sampleRate,
-                                                                          (unsigned int) signal.getNumChannels(),
-                                                                          bitsPerSample, {}, 0));
+    writer.reset (wav.createWriterFor (stream.get(), sampleRate, (unsigned int) numChannels, bitsPerSample, {}, 0));
+
     if (writer == nullptr)
         return juce::Result::fail ("cannot write " + name + " as a " + juce::String (bitsPerSample) + "-bit WAV file");
 
     stream.release(); // the writer owns it now
 
-    if (! writer->writeFromAudioSampleBuffer (signal, 0, signal.getNumSamples()))
-        return juce::Result::fail ("cannot write " + name + ": writing the samples failed");
+    if (bitsPerSample < 32)
+    {
+        // Each channel its own sequence, so that the channels' dither is uncorrelated.
+        for (int ch = 0; ch < numChannels; ++ch)
+            quantisers.emplace_back (bitsPerSample, dither, ditherSeed + (std::uint64_t) 0x632be59bd9b4e019 * (std::uint64_t) (ch + 1));
 
+        blockCapacity = maximumBlockSize;
+        integers.allocate ((size_t) (numChannels * maximumBlockSize), true);
+        channels.assign ((size_t) numChannels + 1, nullptr);     // the writer reads up to a null pointer
+
+        for (int ch = 0; ch < numChannels; ++ch)
+            channels[(size_t) ch] = integers.get() + ch * maximumBlockSize;
+    }
+
+    return juce::Result::ok();
+}
+
+juce::Result WavWriter::write (const juce::AudioBuffer<float>& block, int numSamples)
+{
+    bool ok = false;
+
+    if (quantisers.empty())
+    {
+        ok = writer->writeFromAudioSampleBuffer (block, 0, numSamples);
+    }
+    else
+    {
+        jassert (numSamples <= blockCapacity);
+
+        for (size_t ch = 0; ch < quantisers.size(); ++ch)
+        {
+            const float* in = block.getReadPointer ((int) ch);
+            int* out = integers.get() + (int) ch * blockCapacity;
+
+            for (int i = 0; i < numSamples; ++i)
+                out[i] = quantisers[ch].quantiseLeftJustified (in[i]);
+        }
+
+        ok = writer->write (channels.data(), numSamples);
+    }
+
+    if (! ok || streamFailed)
+        return juce::Result::fail ("cannot write '" + file.getFullPathName() + "': writing the samples failed (is the disk full?)");
+
+    return juce::Result::ok();
+}
+
+juce::Result WavWriter::close()
+{
     writer.reset();
+
+    if (streamFailed)
+        return juce::Result::fail ("cannot write '" + file.getFullPathName() + "': writing the samples failed (is the disk full?)");
+
     return juce::Result::ok();
 }
 

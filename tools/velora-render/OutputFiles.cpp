@@ -1,5 +1,7 @@
 #include "OutputFiles.h"
 
+#include "InterruptCleanup.h"
+
 #include <climits>
 #include <cstdlib>
 #include <sys/stat.h>
@@ -43,9 +45,43 @@ namespace
     };
 }
 
+OutputFiles::~OutputFiles()
+{
+    // Whatever was not renamed into place goes; TemporaryFile deletes its file.
+    for (auto& p : pending)
+        forget (p);
+}
+
 void OutputFiles::add (const juce::File& target, Writer writer)
 {
-    pending.push_back ({ target, std::move (writer) });
+    pending.push_back ({ target, std::move (writer), {}, -1 });
+}
+
+size_t OutputFiles::addStreamed (const juce::File& target)
+{
+    pending.push_back ({ target, {}, {}, -1 });
+    return pending.size() - 1;
+}
+
+void OutputFiles::forget (Pending& p)
+{
+    InterruptCleanup::remove (p.cleanupSlot);
+    p.cleanupSlot = -1;
+}
+
+void OutputFiles::begin()
+{
+    for (auto& p : pending)
+    {
+        p.temporary = std::make_unique<juce::TemporaryFile> (p.target, juce::TemporaryFile::useHiddenFile);
+        p.cleanupSlot = InterruptCleanup::add (p.temporary->getFile());
+    }
+}
+
+juce::File OutputFiles::getTemporaryFile (size_t index) const
+{
+    jassert (pending[index].temporary != nullptr);
+    return pending[index].temporary->getFile();
 }
 
 juce::Result OutputFiles::checkDistinct (const std::vector<juce::File>& inputs) const
@@ -96,22 +132,33 @@ juce::Result OutputFiles::checkTargets() const
 
 juce::Result OutputFiles::commit()
 {
-    std::vector<std::unique_ptr<juce::TemporaryFile>> temporaries;
+    if (! pending.empty() && pending.front().temporary == nullptr)
+        begin();
 
     // A failure here leaves the targets untouched; the temporaries delete themselves.
-    for (const auto& p : pending)
+    for (auto& p : pending)
     {
-        temporaries.push_back (std::make_unique<juce::TemporaryFile> (p.target, juce::TemporaryFile::useHiddenFile));
+        if (p.writer == nullptr)
+            continue;
 
-        const auto written = p.writer (temporaries.back()->getFile());
-
-        if (written.failed())
+        if (const auto written = p.writer (p.temporary->getFile()); written.failed())
             return written;
     }
 
-    for (size_t i = 0; i < pending.size(); ++i)
-        if (! temporaries[i]->overwriteTargetFileWithTemporary())
-            return juce::Result::fail ("cannot replace '" + pending[i].target.getFullPathName() + "'");
+    for (auto& p : pending)
+    {
+        struct stat info {};
+
+        // A replaced file keeps who may read and run it.
+        if (stat (p.target.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode))
+            chmod (p.temporary->getFile().getFullPathName().toRawUTF8(), info.st_mode & 07777);
+
+        const bool replaced = p.temporary->overwriteTargetFileWithTemporary();
+        forget (p);
+
+        if (! replaced)
+            return juce::Result::fail ("cannot replace '" + p.target.getFullPathName() + "'");
+    }
 
     return juce::Result::ok();
 }

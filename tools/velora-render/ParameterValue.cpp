@@ -49,6 +49,7 @@ namespace
 
         if (u == "hz")      { unit = Unit::hertz;         return true; }
         if (u == "khz")     { unit = Unit::kilohertz;     return true; }
+        if (u == "k")       { unit = Unit::kilohertz;     return true; }    // as the panel prints "2.5K"
         if (u == "db")      { unit = Unit::decibels;      return true; }
         if (u == "ms")      { unit = Unit::milliseconds;  return true; }
         if (u == "s")       { unit = Unit::milliseconds;  factor = 1000.0; return true; }
@@ -99,6 +100,29 @@ namespace
     {
         return parameter.id + "=" + value.text;
     }
+
+    /** The same number in the parameter's own unit, for a bare number that was surely meant so. */
+    juce::String unitHint (const ParameterCatalogue::Entry& parameter, const ParameterValue& value)
+    {
+        const auto* scale = ParameterUnits::findScale (parameter.id);
+
+        if (scale == nullptr)
+            return {};
+
+        const char* suffix = "";
+
+        switch (scale->unit)
+        {
+            case Unit::hertz:           suffix = "Hz"; break;
+            case Unit::kilohertz:       suffix = "kHz"; break;
+            case Unit::decibels:        suffix = "dB"; break;
+            case Unit::milliseconds:    suffix = "ms"; break;
+            case Unit::ratio:           suffix = ":1"; break;
+            case Unit::quality:         suffix = "Q"; break;
+        }
+
+        return " (a bare number is normalised; did you mean " + parameter.id + "=" + value.text.trim() + suffix + "?)";
+    }
 }
 
 juce::Result ParameterValue::parse (const juce::String& text, ParameterValue& result)
@@ -138,7 +162,7 @@ juce::Result ParameterValue::parse (const juce::String& text, ParameterValue& re
 
     if (! parseUnit (unitText, result.unit, factor))
         return juce::Result::fail ("malformed value '" + text + "': unknown unit '" + unitText
-                                   + "' (use Hz, kHz, dB, ms, s, :1 or Q)");
+                                   + "' (use Hz, kHz or k, dB, ms, s, :1 or Q)");
 
     result.kind = Kind::physical;
     result.number *= factor;
@@ -194,7 +218,8 @@ juce::Result resolveParameterValue (const ParameterCatalogue::Entry& parameter, 
                 return juce::Result::fail (setting (parameter, value) + ": a switch is 0 or 1 (or on/off)");
 
             if (! (value.number >= 0.0 && value.number <= 1.0))
-                return juce::Result::fail (setting (parameter, value) + ": a normalised value must lie within 0..1");
+                return juce::Result::fail (setting (parameter, value) + ": a normalised value must lie within 0..1"
+                                           + unitHint (parameter, value));
 
             normalised = (float) value.number;
             return juce::Result::ok();

@@ -2,7 +2,8 @@
 
 #include "AudioFileIO.h"
 #include "DemoSignal.h"
-#include "EqPlot.h"
+#include "FileRender.h"
+#include "InterruptCleanup.h"
 #include "OutputFiles.h"
 #include "ParameterCatalogue.h"
 #include "ProgressBar.h"
@@ -10,10 +11,10 @@
 #include "RenderReport.h"
 #include "StateDocument.h"
 
-#include "compressor/CompressorFilter.h"
-#include "eq/OrvelEqAudioProcessor.h"
-#include "processor/HostParameters.h"
 #include "processor/VeloraAudioProcessor.h"
+
+#include <atomic>
+#include <thread>
 
 namespace RenderJob
 {
@@ -26,77 +27,105 @@ namespace
         return status;
     }
 
-    juce::String formatRate (double sampleRate)
+    /** Renders the files on a pool of threads, each file with its own processor, while
+        this thread draws the progress of all of them. */
+    std::vector<FileRender::Outcome> renderAll (const RenderOptions& options, const ParameterCatalogue& catalogue,
+                                                const std::vector<FileRender::Job>& jobs, ProgressBar& progress)
     {
-        return sampleRate == std::floor (sampleRate) ? juce::String ((juce::int64) sampleRate) : juce::String (sampleRate, 3);
-    }
+        const size_t numFiles = jobs.size();
+        std::vector<FileRender::Outcome> outcomes (numFiles);
+        std::unique_ptr<std::atomic<double>[]> fractions (new std::atomic<double>[numFiles]);
+        std::atomic<size_t> next { 0 }, finished { 0 };
 
-    void setParameter (VeloraAudioProcessor& processor, const juce::String& id, float value)
-    {
-        if (auto* parameter = processor.getParameterTree().getParameter (id))
-            parameter->setValueNotifyingHost (value);
-    }
+        for (size_t i = 0; i < numFiles; ++i)
+            fractions[i] = 0.0;
 
-    juce::String plotCaption (VeloraAudioProcessor& processor, double designRate, double hostRate)
-    {
-        juce::String caption = "EQ magnitude response, designed at " + formatRate (designRate) + " Hz";
-
-        if (designRate != hostRate)
-            caption << " (2x oversampling of " << formatRate (hostRate) << " Hz)";
-
-        const auto& design = processor.getEqEngine().getCurrentDesign();
-
-        if (design.bypassed)
-            caption << ", bypassed";
-
-        if (auto* eqOn = processor.getParameterTree().getRawParameterValue (HostParameters::eqOn); eqOn != nullptr && eqOn->load() == 0.0f)
-            caption << ", EQ stage switched off";
-
-        return caption;
-    }
-
-    void render (VeloraAudioProcessor& processor, juce::AudioBuffer<float>& signal, int blockSize,
-                 RenderReport& report, ProgressBar& progress)
-    {
-        const int numChannels = signal.getNumChannels();
-        const int numSamples = signal.getNumSamples();
-        juce::MidiBuffer midi;
-
-        report.input.reset (numChannels);
-        report.output.reset (numChannels);
-        report.numSamples = numSamples;
-
-        for (int start = 0; start < numSamples; start += blockSize)
+        auto work = [&]
         {
-            const int length = juce::jmin (blockSize, numSamples - start);
-            juce::AudioBuffer<float> block (signal.getArrayOfWritePointers(), numChannels, start, length);
-
-            report.input.add (block);
-            processor.processBlock (block, midi);
-            report.nonFiniteOutput.add (block, start);
-            report.output.add (block);
-
-            ++report.numBlocks;
-            report.inputOverloadBlocks += processor.isInputOverloaded() ? 1 : 0;
-            report.outputOverloadBlocks += processor.isOutputOverloaded() ? 1 : 0;
-
-            if (processor.isCompEnabled())
+            for (size_t i = next++; i < numFiles; i = next++)
             {
-                const auto& compressor = processor.getCompressorEngine();
-                report.largestGainReductionDb = juce::jmax (report.largestGainReductionDb,
-                                                            RenderReport::gainReductionDb (compressor.getCurrentGain(),
-                                                                                           compressor.getWetGain()));
+                outcomes[i] = FileRender::run (options, catalogue, jobs[i], [&fractions, i] (juce::int64 done, juce::int64 total)
+                {
+                    fractions[i].store (total > 0 ? (double) done / (double) total : 1.0, std::memory_order_relaxed);
+                });
+
+                fractions[i] = 1.0;
+                ++finished;
+            }
+        };
+
+        const int cores = juce::jmax (1, (int) std::thread::hardware_concurrency());
+        const size_t numWorkers = juce::jmin (numFiles, (size_t) (options.jobs > 0 ? options.jobs : cores));
+
+        if (numWorkers <= 1)
+        {
+            // One file, or one at a time: no thread, and the progress follows the samples.
+            for (size_t i = 0; i < numFiles; ++i)
+            {
+                outcomes[i] = FileRender::run (options, catalogue, jobs[i], [&] (juce::int64 done, juce::int64 total)
+                {
+                    const double fraction = total > 0 ? (double) done / (double) total : 1.0;
+                    progress.update ((juce::int64) (((double) i + fraction) * 1000.0), (juce::int64) numFiles * 1000);
+                });
             }
 
-            progress.update (start + length, numSamples);
+            progress.finish();
+            return outcomes;
         }
 
+        std::vector<std::thread> workers;
+
+        for (size_t w = 0; w < numWorkers; ++w)
+            workers.emplace_back (work);
+
+        while (finished.load() < numFiles)
+        {
+            double sum = 0.0;
+
+            for (size_t i = 0; i < numFiles; ++i)
+                sum += fractions[i].load (std::memory_order_relaxed);
+
+            progress.update ((juce::int64) (sum * 1000.0), (juce::int64) numFiles * 1000);
+            std::this_thread::sleep_for (std::chrono::milliseconds (50));
+        }
+
+        for (auto& worker : workers)
+            worker.join();
+
         progress.finish();
+        return outcomes;
+    }
+
+    /** One line per file: where it went and its levels, or why it failed. */
+    juce::String summaryLine (const FileRender::Job& job, const FileRender::Outcome& outcome)
+    {
+        if (outcome.status != success)
+            return "failed    " + job.input.getFullPathName() + ": " + outcome.error;
+
+        const auto& r = outcome.report;
+        float peak = 0.0f;
+
+        for (int ch = 0; ch < r.output.getNumChannels(); ++ch)
+            peak = juce::jmax (peak, r.output.getPeak (ch));
+
+        juce::String line = "rendered  " + job.input.getFullPathName() + " -> " + job.output.getFullPathName()
+                          + "  (" + juce::String ((double) r.numSamples / r.sampleRate, 3) + " s, output peak "
+                          + (peak > 0.0f ? juce::String (juce::Decibels::gainToDecibels (peak), 2) : juce::String ("-inf"))
+                          + " dBFS, " + juce::String (r.outputOverloadBlocks) + " blocks with output overload";
+
+        if (r.nonFiniteInput.count > 0)
+            line << ", " << r.nonFiniteInput.count << " non-finite input samples silenced";
+
+        if (r.samplesClaimed > r.numSamples)
+            line << ", input cut short";
+
+        return line + ")";
     }
 }
 
 int run (const juce::StringArray& arguments, std::ostream& out, std::ostream& err, bool showProgress)
 {
+    // Only for the parameter list: every file gets a processor of its own.
     VeloraAudioProcessor processor;
     const ParameterCatalogue catalogue (processor);
     const auto parsed = parseRenderOptions (arguments, catalogue);
@@ -114,7 +143,22 @@ int run (const juce::StringArray& arguments, std::ostream& out, std::ostream& er
 
     if (options.listParameters)
     {
-        out << catalogue.describe (DemoSignal::demoSampleRate);
+        // The compressor times in ms depend on the rate, as on the panel: with an input,
+        // they are listed at the input's rate.
+        double rate = DemoSignal::demoSampleRate;
+
+        if (! options.inputPaths.isEmpty())
+        {
+            AudioFileIO::Input input;
+            const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (options.inputPaths[0]);
+
+            if (const auto opened = AudioFileIO::open (file, true, input); opened.failed())
+                return fail (err, opened.getErrorMessage(), fileError);
+
+            rate = input.sampleRate;
+        }
+
+        out << catalogue.describe (rate);
         return success;
     }
 
@@ -122,149 +166,89 @@ int run (const juce::StringArray& arguments, std::ostream& out, std::ostream& er
         err << "velora-render: warning: " << warning << "\n";
 
     const auto workingDirectory = juce::File::getCurrentWorkingDirectory();
-
-    AudioFileIO::Audio audio;
-    audio.sampleRate = DemoSignal::demoSampleRate;
-    RenderReport report;
-    OutputFiles outputs;
-    juce::String stateText;
-    juce::Image plot;
-
-    if (options.rendersAudio())
-    {
-        report.outputFile = options.outputFile (workingDirectory);
-        outputs.add (report.outputFile, [&] (const juce::File& f)
-        {
-            return AudioFileIO::writeWav (f, audio.signal, audio.sampleRate, options.bitsPerSample());
-        });
-    }
-
-    if (options.stateOutPath.isNotEmpty())
-    {
-        report.stateFile = workingDirectory.getChildFile (options.stateOutPath);
-        outputs.add (report.stateFile, [&] (const juce::File& f)
-        {
-            return f.replaceWithText (stateText) ? juce::Result::ok()
-                                                 : juce::Result::fail ("cannot write '" + f.getFullPathName() + "'");
-        });
-    }
-
-    if (options.plotPath.isNotEmpty())
-    {
-        report.plotFile = workingDirectory.getChildFile (options.plotPath);
-        outputs.add (report.plotFile, [&] (const juce::File& f)
-        {
-            juce::FileOutputStream stream (f);
-            juce::PNGImageFormat png;
-
-            if (stream.openedOk() && stream.truncate().wasOk() && png.writeImageToStream (plot, stream))
-            {
-                stream.flush();
-                if (stream.getStatus().wasOk())
-                    return juce::Result::ok();
-            }
-
-            return juce::Result::fail ("cannot write '" + f.getFullPathName() + "'");
-        });
-    }
-
-    // Before anything is read: an output must never destroy an input or another output.
+    std::vector<FileRender::Job> jobs;
     std::vector<juce::File> inputs;
+    OutputFiles outputs;        // only to check every target before any work
 
-    if (options.inputPath.isNotEmpty())
-        inputs.push_back (workingDirectory.getChildFile (options.inputPath));
+    const int numFiles = juce::jmax (1, options.inputPaths.size());
+
+    for (int i = 0; i < numFiles; ++i)
+    {
+        FileRender::Job job;
+
+        if (! options.inputPaths.isEmpty())
+            inputs.push_back (job.input = workingDirectory.getChildFile (options.inputPaths[i]));
+
+        if (options.rendersAudio())
+            outputs.add (job.output = options.outputFile (workingDirectory, i), {});
+
+        if (options.stateOutPath.isNotEmpty())
+            outputs.add (job.stateOut = workingDirectory.getChildFile (options.stateOutPath), {});
+
+        if (options.plotPath.isNotEmpty())
+            outputs.add (job.plot = workingDirectory.getChildFile (options.plotPath), {});
+
+        if (options.stateInPath.isNotEmpty())
+            job.stateIn = workingDirectory.getChildFile (options.stateInPath);
+
+        job.ditherSeed = FileRender::ditherSeed (options);
+        jobs.push_back (job);
+    }
 
     if (options.stateInPath.isNotEmpty())
         inputs.push_back (workingDirectory.getChildFile (options.stateInPath));
 
+    // Before anything is read: an output must never destroy an input or another output.
     if (const auto distinct = outputs.checkDistinct (inputs); distinct.failed())
         return fail (err, distinct.getErrorMessage(), usageError);
+
+    if (options.outputFolder.isNotEmpty() && ! workingDirectory.getChildFile (options.outputFolder).isDirectory())
+        return fail (err, "the output folder '" + workingDirectory.getChildFile (options.outputFolder).getFullPathName()
+                            + "' does not exist", fileError);
 
     if (const auto checked = outputs.checkTargets(); checked.failed())
         return fail (err, checked.getErrorMessage(), fileError);
 
-    // Everything is read and checked before the processor sees a value.
-    if (options.inputPath.isNotEmpty())
+    // A state file that cannot be used would fail every file alike: say so once.
+    if (numFiles > 1 && options.stateInPath.isNotEmpty())
     {
-        if (const auto read = AudioFileIO::read (inputs.front(), options.acceptShortInput, audio); read.failed())
-            return fail (err, read.getErrorMessage(), fileError);
-    }
-    else if (options.rendersAudio())
-    {
-        audio.signal = DemoSignal::make();
-    }
+        std::unique_ptr<juce::XmlElement> state;
 
-    std::unique_ptr<juce::XmlElement> state;
-
-    if (options.stateInPath.isNotEmpty())
-        if (const auto loaded = StateDocument::load (inputs.back(), catalogue, state); loaded.failed())
+        if (const auto loaded = StateDocument::load (jobs.front().stateIn, catalogue, state); loaded.failed())
             return fail (err, loaded.getErrorMessage(), fileError);
-
-    std::vector<std::pair<juce::String, float>> values;
-
-    for (const auto& setting : options.settings)
-    {
-        float value = 0.0f;
-
-        if (const auto resolved = resolveParameterValue (*catalogue.find (setting.id), setting.value, audio.sampleRate, value); resolved.failed())
-            return fail (err, resolved.getErrorMessage(), usageError);
-
-        values.emplace_back (setting.id, value);
     }
 
-    report.sampleRate = audio.sampleRate;
-    report.samplesClaimed = audio.samplesClaimed;
-    report.nonFiniteInput = { audio.nonFiniteSamples, audio.firstNonFiniteSample, audio.firstNonFiniteChannel };
+    InterruptCleanup::install();
 
-    // The settings, in the documented order: program, state, --set, --oversampling.
-    const int numChannels = audio.signal.getNumChannels() > 0 ? audio.signal.getNumChannels() : 2;
-    processor.setPlayConfigDetails (numChannels, numChannels, audio.sampleRate, options.blockSize);
+    ProgressBar progress (err, showProgress);
+    const auto outcomes = renderAll (options, catalogue, jobs, progress);
 
-    if (options.program.has_value())
-        processor.setCurrentProgram (*options.program);
-
-    if (state != nullptr)
-        StateDocument::apply (*state, processor);
-
-    for (const auto& [id, value] : values)
-        setParameter (processor, id, value);
-
-    if (options.oversampling.has_value())
-        setParameter (processor, HostParameters::oversampling, *options.oversampling ? 1.0f : 0.0f);
-
-    if (options.seed.has_value())
-        processor.setRandomSeed (*options.seed);
-
-    processor.prepareToPlay (audio.sampleRate, options.blockSize);
-
-    if (options.stateOutPath.isNotEmpty())
-        stateText = StateDocument::save (processor);
-
-    if (options.plotPath.isNotEmpty())
+    if (numFiles == 1)
     {
-        const auto& eq = processor.getEqEngine();
-        const double designRate = (double) eq.getDesignSampleRate();
-        plot = EqPlot().draw (eq.getCurrentDesign(), designRate, plotCaption (processor, designRate, audio.sampleRate));
+        if (outcomes.front().status != success)
+            return fail (err, outcomes.front().error, outcomes.front().status);
+
+        out << outcomes.front().report.format();
+        return success;
     }
 
-    if (options.rendersAudio())
+    int status = success, failures = 0;
+
+    for (size_t i = 0; i < jobs.size(); ++i)
     {
-        ProgressBar progress (err, showProgress);
-        render (processor, audio.signal, options.blockSize, report, progress);
+        out << summaryLine (jobs[i], outcomes[i]) << "\n";
+
+        if (outcomes[i].status != success)
+        {
+            fail (err, jobs[i].input.getFullPathName() + ": " + outcomes[i].error, outcomes[i].status);
+            status = juce::jmax (status, outcomes[i].status);
+            ++failures;
+        }
     }
 
-    processor.releaseResources();
-
-    // Absurd but finite input levels can overflow the chain; such a file is never written.
-    if (report.nonFiniteOutput.count > 0)
-        return fail (err, "the rendered audio holds " + report.nonFiniteOutput.describe (audio.sampleRate)
-                            + ", from input levels the channel cannot hold; nothing was written", fileError);
-
-    if (const auto written = outputs.commit(); written.failed())
-        return fail (err, written.getErrorMessage(), fileError);
-
-    out << report.format();
-    return success;
+    out << (numFiles - failures) << " of " << numFiles << " files rendered"
+        << (failures > 0 ? ", " + juce::String (failures) + " failed" : juce::String()) << "\n";
+    return status;
 }
 
 } // namespace RenderJob

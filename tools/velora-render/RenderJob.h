@@ -4,8 +4,9 @@
 
 #include <ostream>
 
-/** One velora-render run from its arguments to its exit status: everything is checked
-    and rendered in memory first, and the files are written only at the end. */
+/** One velora-render run from its arguments to its exit status: every target is checked
+    before any work, then each file is streamed through its own processor (several at
+    once for several inputs) into a temporary file renamed into place when it is whole. */
 namespace RenderJob
 {
     enum ExitStatus

@@ -2,6 +2,7 @@
 
 #include "ParameterCatalogue.h"
 #include "ParameterValue.h"
+#include "SampleQuantiser.h"
 
 #include <optional>
 #include <vector>
@@ -21,8 +22,13 @@ struct RenderOptions
     static constexpr int defaultBlockSize = 512;
     static constexpr int maximumBlockSize = 8192;
 
-    juce::String inputPath;             ///< empty: the generated demo signal
+    static constexpr int maximumJobs = 64;
+
+    juce::StringArray inputPaths;       ///< none: the generated demo signal
     juce::String outputPath;            ///< empty: the default name
+    juce::String outputFolder;          ///< -O: every output goes here, named after its input
+    int jobs = 0;                       ///< files rendered at once; 0: one per core
+    SampleQuantiser::Dither dither = SampleQuantiser::Dither::tpdf;
     SampleFormat sampleFormat = SampleFormat::int24;
     std::vector<Setting> settings;      ///< in command-line order
     juce::String stateInPath, stateOutPath, plotPath;
@@ -38,8 +44,9 @@ struct RenderOptions
         (a plot, a saved state) was asked for. */
     bool rendersAudio() const;
 
-    /** The output file: -o, else INPUT-velora.wav beside the input, else velora-demo.wav. */
-    juce::File outputFile (const juce::File& workingDirectory) const;
+    /** The output file of input number index: -o, else FOLDER/INPUT.wav for -O, else
+        INPUT-velora.wav beside the input, else velora-demo.wav. */
+    juce::File outputFile (const juce::File& workingDirectory, int index = 0) const;
 
     int bitsPerSample() const noexcept  { return sampleFormat == SampleFormat::int16 ? 16 : sampleFormat == SampleFormat::int24 ? 24 : 32; }
 };

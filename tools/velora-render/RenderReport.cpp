@@ -1,6 +1,8 @@
 #include "RenderReport.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -75,6 +77,25 @@ double RenderReport::gainReductionDb (float currentGain, float wetGain)
 
 void RenderReport::NonFinite::add (const juce::AudioBuffer<float>& block, juce::int64 blockStart)
 {
+    // Almost every block is all finite: a branch-free test of the exponent bits finds that
+    // quickly, and only a block that holds one is searched in sample order.
+    std::uint32_t allOnes = 0;
+
+    for (int ch = 0; ch < block.getNumChannels(); ++ch)
+    {
+        const float* data = block.getReadPointer (ch);
+
+        for (int i = 0; i < block.getNumSamples(); ++i)
+        {
+            std::uint32_t bits;
+            std::memcpy (&bits, data + i, sizeof (bits));
+            allOnes |= (std::uint32_t) ((bits & 0x7f800000u) == 0x7f800000u);
+        }
+    }
+
+    if (allOnes == 0)
+        return;
+
     for (int i = 0; i < block.getNumSamples(); ++i)
     {
         for (int ch = 0; ch < block.getNumChannels(); ++ch)
