@@ -39,7 +39,7 @@ struct RenderReport
         int firstChannel = -1;
 
         void add (const juce::AudioBuffer<float>& block, juce::int64 blockStart);
-        juce::String describe (double sampleRate) const;
+        juce::String describe (double rate) const;
     };
 
     NonFinite nonFiniteInput, nonFiniteOutput;
