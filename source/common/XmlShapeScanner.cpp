@@ -133,13 +133,24 @@ bool XmlShapeScanner::skipPast (const char* literal) noexcept
 {
     const auto length = std::strlen (literal);
 
-    for (; pos + length <= size; ++pos)
+    // From one occurrence of the first character to the next: a long text is crossed in
+    // one pass, not compared at every byte.
+    while (pos + length <= size)
     {
-        if (std::memcmp (text + pos, literal, length) == 0)
+        const auto* next = static_cast<const char*> (std::memchr (text + pos, literal[0], size - pos));
+
+        if (next == nullptr)
+            break;
+
+        pos = (size_t) (next - text);
+
+        if (startsWith (literal))
         {
             pos += length;
             return true;
         }
+
+        ++pos;
     }
 
     pos = size;

@@ -7,6 +7,7 @@
 #include "processor/VeloraAudioProcessor.h"
 
 #include <cstdlib>
+#include <map>
 
 namespace
 {
@@ -44,17 +45,19 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 
     if (const auto* tree = document->getChildByName ("PARAMETERS"))
     {
+        // The last mention of an identifier wins, as in the plug-in's own reading. One pass,
+        // so that a file of a megabyte of mentions is checked in linear time.
+        std::map<juce::String, const juce::XmlElement*> lastMention;
+
+        for (const auto* param : tree->getChildWithTagNameIterator ("PARAM"))
+            lastMention[param->getStringAttribute ("id")] = param;
+
         for (const auto* param : tree->getChildWithTagNameIterator ("PARAM"))
         {
             auto* parameter = r.processor.getParameterTree().getParameter (param->getStringAttribute ("id"));
             fuzzing::require (parameter != nullptr, "an accepted parameter exists");
 
-            // The last mention of an identifier wins, as in the plug-in's own reading.
-            const auto* last = param;
-
-            for (const auto* other : tree->getChildWithTagNameIterator ("PARAM"))
-                if (other->getStringAttribute ("id") == param->getStringAttribute ("id"))
-                    last = other;
+            const auto* last = lastMention[param->getStringAttribute ("id")];
 
             // The value as a host setting the same number would leave it (switches and
             // stepped controls keep their own form of it).
