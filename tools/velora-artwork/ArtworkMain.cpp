@@ -8,6 +8,7 @@
 #include "ArtworkFonts.h"
 #include "ArtworkPreview.h"
 #include "FaderCapArtwork.h"
+#include "IconArtwork.h"
 #include "KnobArtwork.h"
 #include "LedArtwork.h"
 #include "PanelArtwork.h"
@@ -73,7 +74,8 @@ int main (int argc, char* argv[])
         return 1;
     }
 
-    const auto images = renderAll (fonts);
+    auto images = renderAll (fonts);
+    images.merge (IconArtwork::renderAll()); // the standalone application's icon, not embedded
 
     for (const auto& [name, image] : images)
     {
