@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite (under a virtual X
-# display, since some tests open the editor), then the Debian package's checks (built,
-# linted, installed, host-tested from /usr/lib and removed), then the hardening runs: the suite again
-# under AddressSanitizer and UBSan, each fuzz target for a short while, and the threading
-# tests under ThreadSanitizer.
+# display, since some tests open the editor), then checks the Debian package (built,
+# linted, installed, host-tested from /usr/lib and removed), then the hardening runs: the
+# suite again under AddressSanitizer and UBSan, each fuzz target for a short while, and the
+# threading tests under ThreadSanitizer.
 #   --quick   the plain test suite only
 set -euo pipefail
 cd "$(dirname "$0")/.."

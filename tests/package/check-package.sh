@@ -47,18 +47,21 @@ outside="$(cd "$root" && find . -mindepth 1 -maxdepth 1 ! -name usr)"
 
 grep -q 'License: GPL-3' "$root/usr/share/doc/velora/copyright" || fail "the copyright file names no GPL-3 licence"
 
-# Each icon is the size its folder says, as icon themes require.
-icons=0
+# Each icon is the size its folder says, as icon themes require, and the sizes desktops ask
+# for most are there.
+for size in 16 32 48 256; do
+    [ -f "$root/usr/share/icons/hicolor/${size}x${size}/apps/velora.png" ] || fail "no ${size}x${size} icon"
+done
 for icon in "$root"/usr/share/icons/hicolor/*/apps/velora.png; do
     [ -f "$icon" ] || continue
-    icons=$((icons + 1))
     folder_size="$(basename "$(dirname "$(dirname "$icon")")")"
     image_size="$(file -b "$icon" | sed -nE 's/.* ([0-9]+) x ([0-9]+),.*/\1x\2/p')"
     [ "$folder_size" = "$image_size" ] || fail "icon in $folder_size is $image_size"
 done
-[ $icons -ge 4 ] || fail "only $icons icon sizes installed"
-grep -q '^Icon=velora$' "$root/usr/share/applications/velora.desktop" || fail "the desktop entry names no velora icon"
-grep -q '^Exec=velora$' "$root/usr/share/applications/velora.desktop" || fail "the desktop entry does not start velora"
+desktop="$root/usr/share/applications/velora.desktop"
+grep -q '^Icon=velora$' "$desktop" || fail "the desktop entry names no velora icon"
+grep -q '^Exec=velora$' "$desktop" || fail "the desktop entry does not start velora"
+grep -qE '^Categories=(.*;)?Audio;' "$desktop" || fail "the desktop entry is not in the Audio category"
 
 # Every binary is stripped and every library it needs comes from a package it depends on:
 # those it links, and those the framework must open at run time to show a window.
