@@ -126,11 +126,15 @@ run_host_tests /nonexistent/Velora.vst3 /nonexistent/Velora.lv2 --gtest_filter='
     && fail "the host tests ignore VELORA_TEST_VST3_BUNDLE and VELORA_TEST_LV2_BUNDLE"
 run_host_tests /usr/lib/vst3/Velora.vst3 /usr/lib/lv2/Velora.lv2 || fail "the host tests fail on the installed plug-ins"
 
-timeout 300 apt-get -qq -o DPkg::Lock::Timeout=240 purge -y velora > "$scratch/remove.log" 2>&1 \
-    || { cat "$scratch/remove.log"; fail "the package does not remove"; }
-installed_by_us=0
+# A plain removal (dpkg -r), not a purge: with nothing left over, dpkg forgets the package.
+if timeout 300 apt-get -qq -o DPkg::Lock::Timeout=240 remove -y velora > "$scratch/remove.log" 2>&1; then
+    installed_by_us=0
+else
+    cat "$scratch/remove.log"
+    fail "the package does not remove"
+fi
 
-dpkg-query -W -f='${Status}' velora 2>/dev/null | grep -q 'installed' && fail "still listed as installed"
+dpkg-query -W velora > /dev/null 2>&1 && fail "dpkg still knows the package after removal: $(dpkg-query -W -f='${Status}' velora)"
 left="$(while IFS= read -r f; do [ -e "$f" ] && echo "$f"; done <<< "$files")"
 for folder in /usr/lib/vst3/Velora.vst3 /usr/lib/lv2/Velora.lv2 /usr/share/doc/velora; do
     [ -e "$folder" ] && left+=$'\n'"$folder"
