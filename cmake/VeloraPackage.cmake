@@ -2,6 +2,11 @@
 # licence), and the Debian package: after a Release build, `cpack -G DEB` in the build
 # folder writes velora_<version>_amd64.deb.
 
+# All of it is for Linux desktops and GNU tools; an Apple build keeps its own bundles.
+if (APPLE)
+    return()
+endif()
+
 set (VELORA_PACKAGING_DIR "${PROJECT_SOURCE_DIR}/packaging")
 
 # The standalone application's desktop entry and its icon at every size the generator draws.
