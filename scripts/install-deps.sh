@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Velora needs to build, test and run, if any is missing.
 #   --hardening   also clang with its sanitizer and libFuzzer runtimes, for the test suite
+#   --packaging   also what building and checking the .deb needs (lintian is large, so only then)
 set -euo pipefail
 
 packages=(
@@ -14,9 +15,15 @@ packages=(
     jackd2 jalv sordi lilv-utils ardour sox
 )
 
-if [ "${1:-}" = "--hardening" ]; then
-    packages+=(clang libclang-rt-14-dev llvm-14)
-fi
+for option in "$@"; do
+    case "$option" in
+        --hardening) packages+=(clang libclang-rt-14-dev llvm-14) ;;
+        # dpkg-dev's dpkg-shlibdeps computes the package's dependencies, and CPack needs file
+        # to find the binaries to hand it.
+        --packaging) packages+=(dpkg-dev file lintian) ;;
+        *) echo "install-deps.sh: unknown option $option" >&2; exit 2 ;;
+    esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite (under a virtual X
-# display, since some tests open the editor), then the hardening runs: the suite again
-# under AddressSanitizer and UBSan, each fuzz target for a short while, and the threading
-# tests under ThreadSanitizer.
+# display, since some tests open the editor), then checks the Debian package (built,
+# linted, installed, host-tested from /usr/lib and removed), then the hardening runs: the
+# suite again under AddressSanitizer and UBSan, each fuzz target for a short while, and the
+# threading tests under ThreadSanitizer.
 #   --quick   the plain test suite only
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,6 +26,7 @@ xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -noreset" \
 
 [ $quick -eq 1 ] && exit 0
 
+scripts/test-package.sh
 scripts/test-asan.sh
 scripts/fuzz.sh 20
 scripts/test-tsan.sh

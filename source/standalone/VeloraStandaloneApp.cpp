@@ -21,6 +21,24 @@ namespace
 {
     std::atomic<bool> quitRequested { false };
 
+    // The manual page lists the same options; a test compares the two.
+    const char* const helpText =
+R"(usage: velora [options]
+
+Runs the Velora channel strip as an application of its own: audio from the chosen
+input device goes through the channel to the chosen output device, with the
+plug-in's window as its face. Devices (JACK or ALSA) are chosen under Options >
+Audio/MIDI Settings; the choice and the last settings are kept in
+~/.config/Velora.settings.
+
+  -h, --help    show this text
+  --version     print the version
+
+Without an audio device it starts all the same and says so on stderr. It saves
+its settings and exits on Ctrl-C or SIGTERM. Set VELORA_RANDOM_SEED to an
+integer to make the equaliser's faint random colouring repeat run after run.
+)";
+
     extern "C" void requestQuit (int)
     {
         quitRequested = true;
@@ -94,6 +112,35 @@ public:
 
     void initialise (const juce::String&) override
     {
+        // Answered before any window or audio device is opened, so they work on a terminal
+        // without a display.
+        const auto args = getCommandLineParameterArray();
+
+        if (args.contains ("-h") || args.contains ("--help"))
+        {
+            std::cout << helpText;
+            quit();
+            return;
+        }
+
+        if (args.contains ("--version"))
+        {
+            std::cout << "velora " << JucePlugin_VersionString << "\n";
+            quit();
+            return;
+        }
+
+        for (const auto& arg : args)
+        {
+            if (arg.isNotEmpty())
+            {
+                std::cerr << "velora: unknown argument '" << arg << "' (see --help)\n";
+                setApplicationReturnValue (2);
+                quit();
+                return;
+            }
+        }
+
         std::signal (SIGINT, requestQuit);
         std::signal (SIGTERM, requestQuit);
 

@@ -10,6 +10,14 @@ namespace host_support
 
     inline const char* nameOf (Format f) { return f == Format::vst3 ? "VST3" : "LV2"; }
 
+    /** The bundle this build made, unless the environment names another (the installed
+        package's, whose binaries must pass the same tests). */
+    inline juce::String bundlePath (const char* environmentVariable, const char* built)
+    {
+        const auto named = juce::SystemStats::getEnvironmentVariable (environmentVariable, {});
+        return named.isNotEmpty() ? named : juce::String (built);
+    }
+
     /** Loads the built plug-in through JUCE's own host classes, as a DAW would. */
     inline std::unique_ptr<juce::AudioPluginInstance> load (Format format, double sampleRate, int blockSize, juce::String& error)
     {
@@ -19,13 +27,14 @@ namespace host_support
         if (format == Format::vst3)
         {
             host = std::make_unique<juce::VST3PluginFormat>();
-            host->findAllTypesForFile (types, VELORA_VST3_BUNDLE);
+            host->findAllTypesForFile (types, bundlePath ("VELORA_TEST_VST3_BUNDLE", VELORA_VST3_BUNDLE));
         }
         else
         {
             // JUCE's LV2 host knows plug-ins only by URI, found on its search path.
             auto lv2 = std::make_unique<juce::LV2PluginFormat>();
-            lv2->searchPathsForPlugins (juce::FileSearchPath (juce::File (VELORA_LV2_BUNDLE).getParentDirectory().getFullPathName()), true, false);
+            const juce::File bundle (bundlePath ("VELORA_TEST_LV2_BUNDLE", VELORA_LV2_BUNDLE));
+            lv2->searchPathsForPlugins (juce::FileSearchPath (bundle.getParentDirectory().getFullPathName()), true, false);
             lv2->findAllTypesForFile (types, VELORA_LV2_URI);
             host = std::move (lv2);
         }

@@ -14,6 +14,12 @@ expect lib/lv2/Velora.lv2/dsp.ttl
 expect lib/lv2/Velora.lv2/libVelora.so
 expect bin/velora-render
 expect bin/velora
+expect share/applications/velora.desktop
+expect share/icons/hicolor/48x48/apps/velora.png
+expect share/icons/hicolor/256x256/apps/velora.png
+expect share/man/man1/velora.1.gz
+expect share/man/man1/velora-render.1.gz
+expect share/doc/velora/copyright
 [ -x "$stage/opt/velora/bin/velora-render" ] || { echo "velora-render is not executable"; exit 1; }
 
 # Nothing lands outside the staging root's prefix.

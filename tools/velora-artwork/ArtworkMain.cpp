@@ -11,6 +11,7 @@
 #include "ArtworkFonts.h"
 #include "ArtworkPreview.h"
 #include "FaderCapArtwork.h"
+#include "IconArtwork.h"
 #include "KnobArtwork.h"
 #include "LedArtwork.h"
 #include "PanelArtwork.h"
@@ -107,8 +108,10 @@ int main (int argc, char* argv[])
     const auto images = renderAll (fonts, 1);
 
     // Then the same images with every side doubled, for screens and zooms with twice the
-    // pixels; the preview composes the 1x set.
-    if (! writeAll (images, outputFolder) || ! writeAll (renderAll (fonts, 2), outputFolder))
+    // pixels, and the standalone application's icon (not embedded); the preview composes the
+    // 1x set.
+    if (! writeAll (images, outputFolder) || ! writeAll (renderAll (fonts, 2), outputFolder)
+        || ! writeAll (IconArtwork::renderAll(), outputFolder))
         return 1;
 
     if (argc == 4)
