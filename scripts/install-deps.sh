@@ -2,6 +2,9 @@
 # Installs the Debian packages Velora needs to build, test and run, if any is missing.
 #   --hardening   also clang with its sanitizer and libFuzzer runtimes, for the test suite
 #   --packaging   also what building and checking the .deb needs (lintian is large, so only then)
+#   --hosts       also the real hosts the test suite drives: JACK with its dummy backend, jalv,
+#                 the LV2 validator (sordi) and lv2info
+#   --ardour      also Ardour and sox, for tests/host/real/check-ardour.sh (large; not in the suite)
 set -euo pipefail
 
 packages=(
@@ -10,9 +13,6 @@ packages=(
     libasound2-dev libjack-jackd2-dev
     libgtest-dev libbenchmark-dev
     xvfb xauth fonts-dejavu-core
-    # Real hosts for the host tests: JACK with its dummy backend, jalv, the LV2 validator
-    # (sordi) and lv2info, and Ardour with its command-line tools (sox compares its export).
-    jackd2 jalv sordi lilv-utils ardour sox
 )
 
 for option in "$@"; do
@@ -21,6 +21,9 @@ for option in "$@"; do
         # dpkg-dev's dpkg-shlibdeps computes the package's dependencies, and CPack needs file
         # to find the binaries to hand it.
         --packaging) packages+=(dpkg-dev file lintian) ;;
+        --hosts) packages+=(jackd2 jalv sordi lilv-utils) ;;
+        # sox compares Ardour's export with velora-render's file.
+        --ardour) packages+=(ardour sox) ;;
         *) echo "install-deps.sh: unknown option $option" >&2; exit 2 ;;
     esac
 done

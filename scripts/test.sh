@@ -12,9 +12,9 @@ quick=0
 [ "${1:-}" = "--quick" ] && quick=1
 
 if [ $quick -eq 1 ]; then
-    scripts/install-deps.sh
+    scripts/install-deps.sh --hosts
 else
-    scripts/install-deps.sh --hardening
+    scripts/install-deps.sh --hosts --hardening
 fi
 
 scripts/build.sh

@@ -412,8 +412,9 @@ an interrupted run (Ctrl-C, SIGTERM) leaves nothing behind.
 With several inputs each file is rendered on its own, several at once, and the
 report has one line per file. A file that fails does not stop the others: it
 leaves no output, its error goes to stderr, and the exit status is that of the
-worst failure (1 or 2) when any file failed. Samples of the input that
-are not finite numbers are rendered as silence and counted in the report; audio
-whose output would hold any is not written.
+worst failure (1 or 2) when any file failed.
+
+Samples of the input that are not finite numbers are rendered as silence and
+counted in the report; audio whose output would hold any is not written.
 )";
 }
