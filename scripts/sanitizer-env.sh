@@ -1,5 +1,7 @@
 # Sourced by the sanitizer scripts: how each sanitizer reports, and what it lets pass.
 # Every suppression names something inside JUCE or the system libraries, with its reason.
+source "$(dirname "${BASH_SOURCE[0]}")/ccache-env.sh"
+
 supp="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/tests/sanitizers"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
