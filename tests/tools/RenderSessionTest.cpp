@@ -97,6 +97,14 @@ TEST_F (RenderEndToEnd, SixteenBitOutputIsRoundedAndDitheredWithoutOffset)
 
 TEST_F (RenderEndToEnd, MemoryDoesNotGrowWithTheFile)
 {
+   #if defined (__SANITIZE_ADDRESS__) || defined (__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's allocator holds freed memory and its shadow; the bound is for the plain binary";
+   #elif defined (__has_feature)
+    #if __has_feature (address_sanitizer) || __has_feature (thread_sanitizer)
+    GTEST_SKIP() << "a sanitizer's allocator holds freed memory and its shadow; the bound is for the plain binary";
+    #endif
+   #endif
+
     // Four minutes of stereo: held whole in floats it would take 92 MB.
     juce::WavAudioFormat wav;
     writeSine ("long.wav", wav, 2, 48000.0, 16, 0.5f, 4 * 60 * 48000);
