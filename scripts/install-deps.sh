@@ -3,7 +3,8 @@
 #   --hardening   also clang with its sanitizer and libFuzzer runtimes, for the test suite
 #   --packaging   also what building and checking the .deb needs (lintian is large, so only then)
 #   --hosts       also the real hosts the test suite drives: JACK with its dummy backend, jalv,
-#                 the LV2 validator (sordi) and lv2info
+#                 the LV2 validator (sordi) and lv2info, and xdotool and xwd to size and
+#                 photograph a host's window
 #   --ardour      also Ardour and sox, for tests/host/real/check-ardour.sh (large; not in the suite)
 set -euo pipefail
 
@@ -21,7 +22,7 @@ for option in "$@"; do
         # dpkg-dev's dpkg-shlibdeps computes the package's dependencies, and CPack needs file
         # to find the binaries to hand it.
         --packaging) packages+=(dpkg-dev file lintian) ;;
-        --hosts) packages+=(jackd2 jalv sordi lilv-utils) ;;
+        --hosts) packages+=(jackd2 jalv sordi lilv-utils xdotool x11-apps) ;;
         # sox compares Ardour's export with velora-render's file.
         --ardour) packages+=(ardour sox) ;;
         *) echo "install-deps.sh: unknown option $option" >&2; exit 2 ;;
