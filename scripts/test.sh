@@ -14,7 +14,7 @@ quick=0
 if [ $quick -eq 1 ]; then
     scripts/install-deps.sh --hosts
 else
-    scripts/install-deps.sh --hosts --hardening
+    scripts/install-deps.sh --hosts --ardour --hardening
 fi
 
 scripts/build.sh
