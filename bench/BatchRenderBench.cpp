@@ -16,7 +16,7 @@ namespace
 {
     constexpr int numFiles = 8;
     constexpr double sampleRate = 48000.0;
-    constexpr int secondsPerFile = 20;
+    constexpr int secondsPerFile = 120;
 
     /** Eight stereo stems of noise in a scratch folder that goes with the benchmark. */
     struct Stems
