@@ -16,7 +16,7 @@ namespace
 {
     constexpr int numFiles = 8;
     constexpr double sampleRate = 48000.0;
-    constexpr int secondsPerFile = 120;
+    constexpr int secondsPerFile = 120;     // a song's stem, not a snippet: per-file setup is not the point
 
     /** Eight stereo stems of noise in a scratch folder that goes with the benchmark. */
     struct Stems

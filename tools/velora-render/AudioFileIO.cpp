@@ -3,6 +3,11 @@
 #include <cmath>
 #include <cstring>
 
+#if JUCE_LINUX
+ #include <fcntl.h>
+ #include <unistd.h>
+#endif
+
 namespace AudioFileIO
 {
 
@@ -96,19 +101,35 @@ juce::Result read (Input& input, juce::int64 start, int numSamples, juce::AudioB
 class WavWriter::CheckedStream final : public juce::OutputStream
 {
 public:
-    CheckedStream (const juce::File& f, bool& failedFlag) : file (f), failed (failedFlag) {}
+    CheckedStream (const juce::File& f, bool& failedFlag) : file (f), failed (failedFlag)
+    {
+       #if JUCE_LINUX
+        writeback = ::open (f.getFullPathName().toRawUTF8(), O_WRONLY | O_CLOEXEC);
+       #endif
+    }
 
     ~CheckedStream() override
     {
         file.flush();
         note (file.getStatus().wasOk());
+
+       #if JUCE_LINUX
+        if (writeback >= 0)
+            ::close (writeback);
+       #endif
     }
 
     bool openedOk() const                       { return file.openedOk(); }
     void flush() override                       { file.flush(); note (file.getStatus().wasOk()); }
     bool setPosition (juce::int64 p) override   { return note (file.setPosition (p)); }
     juce::int64 getPosition() override          { return file.getPosition(); }
-    bool write (const void* data, size_t n) override    { return note (file.write (data, n)); }
+
+    bool write (const void* data, size_t n) override
+    {
+        const bool ok = note (file.write (data, n));
+        startWriteback();
+        return ok;
+    }
 
 private:
     bool note (bool ok)
@@ -119,8 +140,28 @@ private:
         return ok;
     }
 
+    /** The disk starts on what is written every few megabytes, while the render goes on,
+        so the flush that makes the file whole at the end has little left to wait for. On a
+        batch that keeps every core busy, a file's whole writeback at its end would
+        otherwise stall its worker. */
+    void startWriteback()
+    {
+       #if JUCE_LINUX
+        const auto position = file.getPosition();
+
+        if (writeback >= 0 && position - writebackFrom >= writebackStep)
+        {
+            ::sync_file_range (writeback, writebackFrom, position - writebackFrom, SYNC_FILE_RANGE_WRITE);
+            writebackFrom = position;
+        }
+       #endif
+    }
+
     juce::FileOutputStream file;
     bool& failed;
+    static constexpr juce::int64 writebackStep = 4 << 20;
+    juce::int64 writebackFrom = 0;
+    int writeback = -1;
 };
 
 WavWriter::~WavWriter()
