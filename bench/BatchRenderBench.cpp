@@ -1,6 +1,10 @@
 // velora-render on a folder of stems: eight files one after another, then the same eight
 // with one worker per core, as a user runs it. The counter "speedup" is the first time
 // over the second; on two cores it should be close to 2.
+//
+// Twice: in the temporary folder, on disk, where the kernel's writeback of the outputs
+// takes processor time from the workers, and in memory (/dev/shm, where there is one),
+// which shows the renderer's own scaling without the disk.
 
 #include "BenchmarkNames.h"
 #include "RenderJob.h"
@@ -21,10 +25,9 @@ namespace
     /** Eight stereo stems of noise in a scratch folder that goes with the benchmark. */
     struct Stems
     {
-        Stems()
+        explicit Stems (const juce::File& parent)
         {
-            folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                         .getChildFile ("velora-batch-bench-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
+            folder = parent.getChildFile ("velora-batch-bench-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
             folder.getChildFile ("out").createDirectory();
             juce::Random random (1);
             juce::WavAudioFormat wav;
@@ -63,9 +66,8 @@ namespace
         juce::StringArray inputs;
     };
 
-    void renderEightFiles (benchmark::State& state)
+    void renderEightFiles (benchmark::State& state, const Stems& stems)
     {
-        static const Stems stems;
         const int cores = juce::jmax (1, (int) std::thread::hardware_concurrency());
         double serial = 0.0, parallel = 0.0;
 
@@ -89,6 +91,27 @@ namespace
         state.counters["parallel_s"] = benchmark::Counter (parallel, benchmark::Counter::kAvgIterations);
         state.counters["speedup"] = parallel > 0.0 ? serial / parallel : 0.0;
     }
+
+    void onDisk (benchmark::State& state)
+    {
+        static const Stems stems (juce::File::getSpecialLocation (juce::File::tempDirectory));
+        renderEightFiles (state, stems);
+    }
+
+    void inMemory (benchmark::State& state)
+    {
+        const juce::File shm ("/dev/shm");
+
+        if (! shm.isDirectory())
+        {
+            state.SkipWithError ("no /dev/shm here");
+            return;
+        }
+
+        static const Stems stems (shm);
+        renderEightFiles (state, stems);
+    }
 }
 
-BENCHMARK (renderEightFiles)->Name (BenchmarkNames::renderBatch)->UseManualTime()->Iterations (2)->Unit (benchmark::kSecond);
+BENCHMARK (onDisk)->Name (std::string (BenchmarkNames::renderBatch) + "/disk")->UseManualTime()->Iterations (2)->Unit (benchmark::kSecond);
+BENCHMARK (inMemory)->Name (std::string (BenchmarkNames::renderBatch) + "/memory")->UseManualTime()->Iterations (2)->Unit (benchmark::kSecond);
