@@ -3,7 +3,8 @@
 # display, since some tests open the editor), then checks the Debian package (built,
 # linted, installed, host-tested from /usr/lib and removed), then the hardening runs: the
 # suite again under AddressSanitizer and UBSan, each fuzz target for a short while, and the
-# threading tests under ThreadSanitizer.
+# threading tests under ThreadSanitizer, and the portable build (the plain C++ loops, no
+# vector kernels) with the tests that hold the signal path to its bits.
 #   --quick   the plain test suite only
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,3 +31,4 @@ scripts/test-package.sh
 scripts/test-asan.sh
 scripts/fuzz.sh 20
 scripts/test-tsan.sh
+scripts/test-portable.sh
