@@ -15,6 +15,7 @@ packages=(
     libasound2-dev libjack-jackd2-dev
     libgtest-dev libbenchmark-dev
     xvfb xauth fonts-dejavu-core
+    clang-format
 )
 
 for option in "$@"; do

@@ -5,7 +5,8 @@
 # suite again under AddressSanitizer and UBSan, each fuzz target for a short while, and the
 # threading tests under ThreadSanitizer, and the portable build (the plain C++ loops, no
 # vector kernels) with the tests that hold the signal path to its bits.
-#   --quick   the plain test suite only
+# First of all, the sources are checked against .clang-format (checked, never applied).
+#   --quick   the format check and the plain test suite only
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,6 +19,7 @@ else
     scripts/install-deps.sh --hosts --hardening
 fi
 
+scripts/check-format.sh
 scripts/build.sh
 
 # -noreset: every test is a process of its own, and a server that resets whenever its last
