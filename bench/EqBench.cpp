@@ -1,7 +1,7 @@
 // The equaliser alone, at the oversampled rate it runs at inside the channel.
 
 #include "eq/OrvelEqAudioProcessor.h"
-#include "eq/EqReferencePath.h"
+#include "EqReferencePath.h"
 
 #include <benchmark/benchmark.h>
 
