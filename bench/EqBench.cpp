@@ -1,7 +1,7 @@
 // The equaliser alone, at the oversampled rate it runs at inside the channel.
 
 #include "eq/OrvelEqAudioProcessor.h"
-#include "eq/EqReferencePath.h"
+#include "EqReferencePath.h"
 
 #include <benchmark/benchmark.h>
 
@@ -51,13 +51,14 @@ namespace
         const int channels = (int) state.range (0);
         const auto requested = (EqSignalPath::Kernel) state.range (1);
 
-        if (EqSignalPath::useKernel (requested) != requested)
+        OrvelEqAudioProcessor eq;
+
+        if (eq.useKernel (requested) != requested)
         {
             state.SkipWithError ("this processor lacks the instruction set");
             return;
         }
 
-        OrvelEqAudioProcessor eq;
         eq.setRandomSeed (1);
         eq.prepareToPlay (sampleRate, blockSize);
         setAllBandsOn (eq);
@@ -73,7 +74,6 @@ namespace
             benchmark::DoNotOptimize (buffer.getReadPointer (0));
         }
 
-        EqSignalPath::useKernel (EqSignalPath::Kernel::avx512);
         reportPerFrame (state);
     }
 

@@ -3,8 +3,10 @@
 # display, since some tests open the editor), then checks the Debian package (built,
 # linted, installed, host-tested from /usr/lib and removed), then the hardening runs: the
 # suite again under AddressSanitizer and UBSan, each fuzz target for a short while, and the
-# threading tests under ThreadSanitizer.
-#   --quick   the plain test suite only
+# threading tests under ThreadSanitizer, and the portable build (the plain C++ loops, no
+# vector kernels) with the tests that hold the signal path to its bits.
+# First of all, the sources are checked against .clang-format (checked, never applied).
+#   --quick   the format check and the plain test suite only
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,6 +19,7 @@ else
     scripts/install-deps.sh --hosts --ardour --hardening
 fi
 
+scripts/check-format.sh
 scripts/build.sh
 
 # -noreset: every test is a process of its own, and a server that resets whenever its last
@@ -30,3 +33,4 @@ scripts/test-package.sh
 scripts/test-asan.sh
 scripts/fuzz.sh 20
 scripts/test-tsan.sh
+scripts/test-portable.sh

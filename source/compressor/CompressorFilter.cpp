@@ -1,4 +1,5 @@
 #include "CompressorFilter.h"
+#include "CompressorParameterIndex.h"
 #include "CompressorStateFormat.h"
 #include "common/StoredText.h"
 
@@ -7,15 +8,10 @@
 namespace compressor
 {
 
+static_assert (numParameterIndices == CompressorFilter::numParameters);
+
 namespace
 {
-    enum ParameterIndex
-    {
-        thresholdIndex, ratioIndex, levelIndex, attackIndex, releaseIndex, mixIndex,
-        filterTypeIndex, freqIndex, widthIndex, filteredSoloIndex, levelReadoutIndex,
-        spareValueIndex, sideChainIndex, bypassIndex, grModeIndex, softKneeIndex
-    };
-
     const char* const parameterNames[] = { "Thresh", "Ratio", "Output", "Attack", "Release", "Mix",
                                            "Filtertype", "freq", "width", "filteredsolo" };
 

@@ -1,29 +1,14 @@
 #include "CompressorProcessing.h"
 #include "CompressorGain.h"
+#include "common/InstructionSets.h"
 
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
 #include <utility>
 
-#ifndef VELORA_COMPRESSOR_SSE2
- #if defined (__SSE2__) || defined (_M_X64)
-  #define VELORA_COMPRESSOR_SSE2 1
- #else
-  #define VELORA_COMPRESSOR_SSE2 0
- #endif
-#endif
-
-#if VELORA_COMPRESSOR_SSE2
+#if VELORA_SSE2
  #include <emmintrin.h>
-#endif
-
-#if defined (__GNUC__)
- #define VELORA_NOINLINE __attribute__ ((noinline))
-#elif defined (_MSC_VER)
- #define VELORA_NOINLINE __declspec (noinline)
-#else
- #define VELORA_NOINLINE
 #endif
 
 namespace compressor
@@ -35,7 +20,7 @@ namespace
     constexpr float followerAttack = 0.7943282f;
     constexpr float followerKeep = 0.6451866f;
 
-   #if VELORA_COMPRESSOR_SSE2
+   #if VELORA_SSE2
     /** Sections A and B side by side in the two lanes of an SSE2 register. Every lane runs
         exactly the scalar step: the same operations in the same order, in double.
     */

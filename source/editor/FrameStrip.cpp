@@ -8,10 +8,10 @@ namespace FrameStrip
 {
     namespace
     {
-        constexpr int vuFrames = 100;
-        constexpr int vuFrameHeight = 85;
-        constexpr int gridFrames = 13;
-        constexpr int columnFrames = 7;
+        constexpr int vuFrames = FrameStripGeometry::vuNeedle.frames;
+        constexpr int vuFrameHeight = FrameStripGeometry::vuNeedle.frameHeight;
+        constexpr int gridFrames = FrameStripGeometry::displayGrid.frames;
+        constexpr int columnFrames = FrameStripGeometry::meterColumn.frames;
 
         bool isKnob (Kind kind) noexcept
         {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FrameStripGeometry.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 /** The frame-sequence images the look-and-feel draws knobs and meters from, and which
@@ -10,10 +12,10 @@ namespace FrameStrip
     enum class Kind
     {
         none,
-        vuNeedle,       // 100 frames of 162 x 85, top to bottom
-        displayGrid,    // 13 frames of 15 x 120, side by side
-        meterColumn,    // 7 frames of 14 x 104, top to bottom, drawn in reverse
-        knobGrey,       // 101 frames of 60 x 60, top to bottom
+        vuNeedle,       // the layouts: FrameStripGeometry.h
+        displayGrid,
+        meterColumn,
+        knobGrey,
         knobRed,
         knobBlack,
         knobTeal

@@ -293,20 +293,18 @@ void VeloraAudioProcessorEditor::sliderDragEnded (juce::Slider* slider)
 void VeloraAudioProcessorEditor::timerCallback()
 {
     const auto now = juce::Time::getApproximateMillisecondCounter();
+    const auto readings = audioProcessor.getReadings();
 
-    outputMeterLeft->setValue (MeterValues::outputColumn (audioProcessor.getOutputPeakLeft(), now), juce::sendNotificationAsync);
-    outputMeterRight->setValue (MeterValues::outputColumn (audioProcessor.getOutputPeakRight(), now), juce::sendNotificationAsync);
+    outputMeterLeft->setValue (MeterValues::outputColumn (readings.outputPeakLeft, now), juce::sendNotificationAsync);
+    outputMeterRight->setValue (MeterValues::outputColumn (readings.outputPeakRight, now), juce::sendNotificationAsync);
 
-    gateMeter->setValue (MeterValues::gateColumn (audioProcessor.isGateEnabled(), audioProcessor.getGateGain()),
-                         juce::sendNotificationAsync);
+    gateMeter->setValue (MeterValues::gateColumn (readings.gateEnabled, readings.gateGain), juce::sendNotificationAsync);
 
-    auto& compressorEngine = audioProcessor.getCompressorEngine();
-    const auto target = MeterValues::needleTarget (audioProcessor.isCompEnabled(), compressorEngine.getCurrentGain(),
-                                                   compressorEngine.getWetGain());
+    const auto target = MeterValues::needleTarget (readings.compEnabled, readings.compressorGain, readings.compressorWetGain);
     vuMeter->setValue (MeterValues::needleStep (vuMeter->getValue(), target), juce::sendNotificationAsync);
 
-    inputOverload->setToggleState (audioProcessor.isInputOverloaded(), juce::dontSendNotification);
-    outputOverload->setToggleState (audioProcessor.isOutputOverloaded(), juce::dontSendNotification);
+    inputOverload->setToggleState (readings.inputOverloaded, juce::dontSendNotification);
+    outputOverload->setToggleState (readings.outputOverloaded, juce::dontSendNotification);
 
     repaint();
 }

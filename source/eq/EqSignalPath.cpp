@@ -1,21 +1,15 @@
 #include "EqSignalPath.h"
+#include "common/InstructionSets.h"
+#include "kernels/LinearCongruentialRandom.h"
 
+#include <algorithm>
 #include <cmath>
-#include "LinearCongruentialRandom.h"
 
-#ifndef VELORA_EQ_SSE2
- #if defined (__SSE2__) || defined (_M_X64)
-  #define VELORA_EQ_SSE2 1
- #else
-  #define VELORA_EQ_SSE2 0
- #endif
-#endif
-
-#if VELORA_EQ_SSE2
-#include "EqGroupPipeline.h"
-#include "EqMonoPipeline.h"
-#include "EqWideColouring.h"
-#include "EqWideGroupPipeline.h"
+#if VELORA_SSE2
+#include "kernels/EqGroupPipeline.h"
+#include "kernels/EqMonoPipeline.h"
+#include "kernels/EqWideColouring.h"
+#include "kernels/EqWideGroupPipeline.h"
 
 using namespace EqKernels;
 
@@ -73,9 +67,9 @@ namespace
             }
         }
 
-        for (int start = warmUp; start < numSamples; start += EqSignalPath::chunkSize)
+        for (int start = warmUp; start < numSamples; start += chunkSize)
         {
-            const int length = std::min (EqSignalPath::chunkSize, numSamples - start);
+            const int length = std::min (chunkSize, numSamples - start);
             double* colouredIn = links + 4;
 
             const int wideDone = ! (stereo && plan.wideColouring) ? 0
@@ -118,40 +112,28 @@ namespace
 #endif
 
 //==============================================================================
-namespace
+EqSignalPath::Kernel EqSignalPath::widestKernel() noexcept
 {
-    EqSignalPath::Kernel widestKernel() noexcept
-    {
-       #if ! VELORA_EQ_SSE2
-        return EqSignalPath::Kernel::sse2;
-       #else
-        if (! wideKernelsAvailable())
-            return EqSignalPath::Kernel::sse2;
+   #if ! VELORA_SSE2
+    return Kernel::sse2;
+   #else
+    if (! InstructionSets::hasAvx())
+        return Kernel::sse2;
 
-        if (! wideColouringAvailable())
-            return EqSignalPath::Kernel::avx;
+    if (! InstructionSets::hasAvx2())
+        return Kernel::avx;
 
-        return avx512Available() ? EqSignalPath::Kernel::avx512 : EqSignalPath::Kernel::avx2;
-       #endif
-    }
-
-    // Decided once, before anything processes; the audio thread only reads it.
-    std::atomic<EqSignalPath::Kernel> kernelInUse { widestKernel() };
+    return InstructionSets::hasAvx512() ? Kernel::avx512 : Kernel::avx2;
+   #endif
 }
+
+EqSignalPath::EqSignalPath() noexcept : kernel (widestKernel()) {}
 
 EqSignalPath::Kernel EqSignalPath::useKernel (Kernel requested) noexcept
 {
-    const auto kernel = std::min (requested, widestKernel());
-    kernelInUse.store (kernel);
+    kernel = std::min (requested, widestKernel());
     return kernel;
 }
-
-EqSignalPath::Kernel EqSignalPath::getKernel() noexcept
-{
-    return kernelInUse.load (std::memory_order_relaxed);
-}
-
-EqSignalPath::EqSignalPath() noexcept = default;
 
 void EqSignalPath::clearAllpass() noexcept
 {
@@ -199,7 +181,7 @@ juce::int64 EqSignalPath::stateAfterBlock (juce::int64 blockState, int numSample
                          & LinearCongruentialRandom::stateMask);
 }
 
-#if VELORA_EQ_SSE2
+#if VELORA_SSE2
 void EqSignalPath::processPart (float* channel0, float* channel1, int numSamples, const EqDesign& design,
                                 juce::int64 blockState, std::uint64_t firstDraw0, std::uint64_t firstDraw1) noexcept
 {
@@ -237,7 +219,6 @@ void EqSignalPath::processPart (float* channel0, float* channel1, int numSamples
         if (design.hmfEnabled)                               add (EqDesign::hmfPeak);
     }
 
-    const auto kernel = getKernel();
     plan.wide = stereo && plan.numActive > 0 && kernel >= Kernel::avx;
     plan.wideColouring = stereo && kernel >= Kernel::avx2;
     plan.longProducts = kernel == Kernel::avx512;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EqDesign.h"
+#include "kernels/EqChunk.h"
 
 #include <juce_core/juce_core.h>
 
@@ -11,13 +12,14 @@
 /** The equaliser's sample path: the output factor, the harmonic colouring, the active
     sections in their fixed order and the phase allpass, for one or two channels.
 
-    The work is done on two-double vectors (SSE2). A block is taken in chunks: the
+    The work is done on two-double vectors (SSE2), by the kernels in kernels/, which only
+    this class uses. A block is taken in chunks: the
     colouring's draws are made for a whole chunk first (three strands per channel, each
     jumping ahead, so there is no long dependency chain), then the sections run
     software-pipelined: in step t section k works on sample t − k, so the recurrences
     overlap instead of waiting on each other.
     - Two channels take one lane each, and the sections run in groups of up to three,
-      whose state fits in registers (EqGroupPipeline.h).
+      whose state fits in registers (kernels/EqGroupPipeline.h).
     - One channel puts neighbouring sections into the two lanes instead, which the
       pipelining makes independent (EqMonoPipeline.h).
     - Where the processor has AVX, two channels run on four-double vectors: two
@@ -26,12 +28,14 @@
       (EqWideColouring.h); with AVX-512 the colouring uses its 64-bit products and one
       group takes every section.
     Every value is computed with the same operations in the same order as a plain
-    per-sample, per-channel loop, so the output is bit for bit the same.
+    per-sample, per-channel loop, so the output is bit for bit the same; a build without
+    vector kernels (VELORA_PORTABLE, or a processor other than x86) runs that loop itself.
 */
 class EqSignalPath final
 {
 public:
-    /** The instruction sets the sample path has kernels for. */
+    /** The instruction sets the sample path has kernels for. sse2 is the baseline: the
+        two-lane kernels, or the plain loop in a build without vector kernels. */
     enum class Kernel
     {
         sse2,
@@ -41,16 +45,20 @@ public:
                 // and all sections in one group in the thirty-two registers
     };
 
-    /** The kernels every instance runs from the next block on: the requested set where the
-        processor has it, SSE2 otherwise; returns the set now in use. The widest available
-        set is in use from the start; both give the same bits, and tests switch between them. */
-    static Kernel useKernel (Kernel requested) noexcept;
-    static Kernel getKernel() noexcept;
+    /** The widest set this build and this processor run. */
+    static Kernel widestKernel() noexcept;
 
     /** Samples coloured ahead of the sections at a time (the colouring buffer's size). */
-    static constexpr int chunkSize = 256;
+    static constexpr int chunkSize = EqKernels::chunkSize;
 
     EqSignalPath() noexcept;
+
+    /** This instance runs the requested kernels from its next block on, where the processor
+        has them, the widest below otherwise; returns the set now in use. A new instance runs
+        the widest. All give the same bits: tests and benchmarks choose to compare and time
+        them. Call it from the thread that processes, or while nothing does. */
+    Kernel useKernel (Kernel requested) noexcept;
+    Kernel getKernel() const noexcept    { return kernel; }
 
     /** Sets the allpass memory of both channels to zero; the sections keep theirs. */
     void clearAllpass() noexcept;
@@ -95,11 +103,13 @@ public:
 private:
     std::array<SectionState, EqDesign::numSections> sections {};
     AllpassState allpass {};
+    Kernel kernel;
+
     // The signal between groups of sections for one chunk, two samples of history in front.
-    alignas (16) std::array<double, 3 * 2 * (chunkSize + 2)> links {};
+    alignas (16) std::array<double, EqKernels::maxGroups * EqKernels::linkStride> links {};
 
     // One chunk's draws, three per sample and lane.
-    alignas (16) std::array<std::uint64_t, 6 * chunkSize> draws {};
+    alignas (16) std::array<std::uint64_t, EqKernels::drawsPerChunk> draws {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EqSignalPath)
 };

@@ -81,6 +81,10 @@ public:
     /** The sample path's state, for inspection between blocks. */
     const EqSignalPath& getSignalPath() const noexcept    { return signalPath; }
 
+    /** Chooses this instance's kernels (EqSignalPath::useKernel), for the tests and the
+        benchmarks that compare and time them; returns the set now in use. */
+    EqSignalPath::Kernel useKernel (EqSignalPath::Kernel requested) noexcept  { return signalPath.useKernel (requested); }
+
     /** The design of the latest redesign. For inspection while no other thread redesigns. */
     const EqDesign& getCurrentDesign() const noexcept     { return design.peekLatest(); }
     float getDesignSampleRate() const noexcept            { return sampleRate.load(); }

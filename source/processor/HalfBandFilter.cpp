@@ -1,12 +1,10 @@
 #include "HalfBandFilter.h"
+#include "common/InstructionSets.h"
 
 #include <cmath>
 
-#if defined (__SSE2__) || defined (_M_X64)
+#if VELORA_SSE2
  #include <emmintrin.h>
- #define VELORA_HALFBAND_SSE 1
-#else
- #define VELORA_HALFBAND_SSE 0
 #endif
 
 namespace
@@ -131,7 +129,7 @@ void HalfBandFilter::downsample (const float* input, float* output) noexcept
     }
 }
 
-#if VELORA_HALFBAND_SSE
+#if VELORA_SSE2
 
 // Lanes: left path 0, left path 1, right path 0, right path 1.
 void HalfBandFilter::upsampleStereo (HalfBandFilter& left, HalfBandFilter& right,

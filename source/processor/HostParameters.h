@@ -1,5 +1,7 @@
 #pragma once
 
+#include "compressor/CompressorParameterIndex.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 class OrvelEqAudioProcessor;
@@ -30,11 +32,11 @@ namespace HostParameters
     inline constexpr int firstEqualiserIndex = 4;
 
     /** The compressor indices that the four compressor host parameters drive. */
-    inline constexpr int compressorThresholdIndex = 0;
-    inline constexpr int compressorRatioIndex     = 1;
-    inline constexpr int compressorAttackIndex    = 3;
-    inline constexpr int compressorReleaseIndex   = 4;
-    inline constexpr int compressorGrModeIndex    = 14;
+    inline constexpr int compressorThresholdIndex = compressor::thresholdIndex;
+    inline constexpr int compressorRatioIndex     = compressor::ratioIndex;
+    inline constexpr int compressorAttackIndex    = compressor::attackIndex;
+    inline constexpr int compressorReleaseIndex   = compressor::releaseIndex;
+    inline constexpr int compressorGrModeIndex    = compressor::grModeIndex;
 
     /** The 41 host parameters in host order, with the engines' current values as the
         defaults of the parameters they own. */

@@ -1,13 +1,12 @@
 #include "NoiseGate.h"
 
+#include "common/InstructionSets.h"
+
 #include <algorithm>
 #include <cmath>
 
-#if defined (__SSE2__) || defined (_M_X64)
- #define VELORA_GATE_SSE2 1
+#if VELORA_SSE2
  #include <emmintrin.h>
-#else
- #define VELORA_GATE_SSE2 0
 #endif
 
 namespace NoiseGate
@@ -66,7 +65,7 @@ namespace
 
         int i = 0;
 
-       #if VELORA_GATE_SSE2
+       #if VELORA_SSE2
         // Mostly the gain cannot move: the gate is open (or has settled where opening gives
         // the same gain again) and nothing falls below the threshold, or it is closed (or
         // settled) and nothing rises above it. Four samples at a time are checked for that

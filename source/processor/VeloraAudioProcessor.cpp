@@ -176,6 +176,22 @@ void VeloraAudioProcessor::announceValuesToLv2Host()
         parameter->sendValueChangedMessageToListeners (parameter->getValue());
 }
 
+VeloraAudioProcessor::Readings VeloraAudioProcessor::getReadings() const noexcept
+{
+    Readings r;
+    r.outputPeakLeft = getOutputPeakLeft();
+    r.outputPeakRight = getOutputPeakRight();
+    r.gateGain = getGateGain();
+    r.eqEnabled = isEqEnabled();
+    r.gateEnabled = isGateEnabled();
+    r.compEnabled = isCompEnabled();
+    r.inputOverloaded = isInputOverloaded();
+    r.outputOverloaded = isOutputOverloaded();
+    r.compressorGain = compressorEngine->getCurrentGain();
+    r.compressorWetGain = compressorEngine->getWetGain();
+    return r;
+}
+
 void VeloraAudioProcessor::resetPeakHolds()
 {
     const auto now = clock();

@@ -73,7 +73,22 @@ public:
     compressor::CompressorFilter& getCompressorEngine() noexcept        { return *compressorEngine; }
     OrvelEqAudioProcessor& getEqEngine() noexcept                       { return *eqEngine; }
 
-    /** Metering, for the editor's timer (any thread). */
+    /** What the processor has measured, in one snapshot for the editor's meters and the
+        renderer's report: callers ask the processor, not its engines. */
+    struct Readings
+    {
+        PeakHold outputPeakLeft, outputPeakRight;
+        float gateGain = 1.0f;
+        bool eqEnabled = false, gateEnabled = false, compEnabled = false;
+        bool inputOverloaded = false, outputOverloaded = false;
+        float compressorGain = 1.0f;     // the compressor's gain at the end of the latest block
+        float compressorWetGain = 1.0f;  // its resting gain: make-up times mix
+    };
+
+    /** Any thread; each reading is as fresh as its own last write. */
+    Readings getReadings() const noexcept;
+
+    /** The same readings one at a time (any thread). */
     PeakHold getOutputPeakLeft() const noexcept     { return outputPeakLeft.load(); }
     PeakHold getOutputPeakRight() const noexcept    { return outputPeakRight.load(); }
     float getGateGain() const noexcept              { return gateGain.load (std::memory_order_relaxed); }

@@ -76,13 +76,14 @@ namespace
 {
     /** Runs the case's blocks through the engine and the plain loop, comparing every sample,
         the generator's state after each block and, at the end, the section state. */
-    void expectPlainLoopBits (const BitExactCase& tc)
+    void expectPlainLoopBits (const BitExactCase& tc, EqSignalPath::Kernel kernel)
     {
         // Wraps around for the largest seeds, as juce::Random itself does.
         juce::Random values ((juce::int64) ((juce::uint64) tc.seed * 31u + 7u));
 
         OrvelEqAudioProcessor eq;
         EqReferencePath reference;
+        eq.useKernel (kernel);
 
         eq.prepareToPlay (tc.sampleRate, 512);
         eq.setRandomSeed (tc.seed);
@@ -145,15 +146,10 @@ namespace
         return "?";
     }
 
-    /** Runs a test on the given kernels and goes back to the widest afterwards. */
-    class KernelChoice
+    bool available (Kernel k)
     {
-    public:
-        explicit KernelChoice (Kernel k) : available (EqSignalPath::useKernel (k) == k) {}
-        ~KernelChoice() { EqSignalPath::useKernel (Kernel::avx512); }
-
-        const bool available;
-    };
+        return k <= EqSignalPath::widestKernel();
+    }
 
     using KernelCase = std::tuple<BitExactCase, Kernel>;
 }
@@ -163,12 +159,11 @@ class EqBitExact : public ::testing::TestWithParam<KernelCase> {};
 TEST_P (EqBitExact, PipelinedPassMatchesThePlainLoop)
 {
     const auto& [tc, kernel] = GetParam();
-    const KernelChoice choice (kernel);
 
-    if (! choice.available)
+    if (! available (kernel))
         GTEST_SKIP() << "this processor has no " << nameOf (kernel);
 
-    expectPlainLoopBits (tc);
+    expectPlainLoopBits (tc, kernel);
 }
 
 // Every combination of the nine switches, so each count of active sections and each way the
@@ -178,9 +173,7 @@ class EqBitExactSwitches : public ::testing::TestWithParam<Kernel> {};
 
 TEST_P (EqBitExactSwitches, EveryCombinationMatchesThePlainLoop)
 {
-    const KernelChoice choice (GetParam());
-
-    if (! choice.available)
+    if (! available (GetParam()))
         GTEST_SKIP() << "this processor has no " << nameOf (GetParam());
 
     for (int switches = 0; switches < 512; ++switches)
@@ -188,7 +181,7 @@ TEST_P (EqBitExactSwitches, EveryCombinationMatchesThePlainLoop)
         for (int channels : { 1, 2 })
         {
             const auto name = "switches " + std::to_string (switches) + ", " + std::to_string (channels) + " channel(s)";
-            expectPlainLoopBits ({ name.c_str(), switches, channels, { 3, 263, 1 }, 48000.0f, switches + 100 });
+            expectPlainLoopBits ({ name.c_str(), switches, channels, { 3, 263, 1 }, 48000.0f, switches + 100 }, GetParam());
 
             if (HasFatalFailure())
                 return;

@@ -1,4 +1,4 @@
-#include "eq/LinearCongruentialRandom.h"
+#include "eq/kernels/LinearCongruentialRandom.h"
 #include "eq/OrvelEqAudioProcessor.h"
 
 #include <gtest/gtest.h>

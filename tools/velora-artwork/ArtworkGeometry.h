@@ -1,17 +1,18 @@
 #pragma once
 
 #include "editor/EditorLayout.h"
+#include "editor/FrameStripGeometry.h"
 
 #include <cmath>
 
-/** The frame layouts the look-and-feel reads the images with, and the angles and positions
-    the frames show. The panel's scales are drawn from the same functions. */
+/** The frame layouts the look-and-feel reads the images with (from FrameStripGeometry.h),
+    and the angles and positions the frames show. The panel's scales are drawn from the same functions. */
 namespace ArtworkGeometry
 {
     constexpr double pi = 3.14159265358979323846;
 
-    constexpr int knobFrames = 101;
-    constexpr int knobFrameSize = 60;
+    constexpr int knobFrames = FrameStripGeometry::knob.frames;
+    constexpr int knobFrameSize = FrameStripGeometry::knob.frameWidth;
 
     /** A knob sweeps 270 degrees, from -135 (lower left) to +135 (lower right) about straight
         up, linear in the frame number. Radians, clockwise from straight up. */
@@ -25,9 +26,9 @@ namespace ArtworkGeometry
         return knobAngle (frame / (double) (knobFrames - 1));
     }
 
-    constexpr int vuFrames = 100;
-    constexpr int vuWidth = 162;
-    constexpr int vuHeight = 85;
+    constexpr int vuFrames = FrameStripGeometry::vuNeedle.frames;
+    constexpr int vuWidth = FrameStripGeometry::vuNeedle.frameWidth;
+    constexpr int vuHeight = FrameStripGeometry::vuNeedle.frameHeight;
 
     /** The VU needle's half sweep; frame 0 rests on the left stop, the last one on the right. */
     constexpr double vuHalfSweepDegrees = 44.0;
@@ -58,9 +59,9 @@ namespace ArtworkGeometry
         return vuFrameAngle (vuFrameForPosition (needlePosition (decibels)));
     }
 
-    constexpr int meterColumnFrames = 7;
-    constexpr int meterColumnWidth = 14;
-    constexpr int meterColumnHeight = 104;
+    constexpr int meterColumnFrames = FrameStripGeometry::meterColumn.frames;
+    constexpr int meterColumnWidth = FrameStripGeometry::meterColumn.frameWidth;
+    constexpr int meterColumnHeight = FrameStripGeometry::meterColumn.frameHeight;
     constexpr int meterColumnLeds = 6;
 
     /** Centre of LED i (0 = top) in a column frame. */
@@ -69,9 +70,9 @@ namespace ArtworkGeometry
         return (float) meterColumnHeight * ((float) i + 0.5f) / (float) meterColumnLeds;
     }
 
-    constexpr int gridFrames = 13;
-    constexpr int gridFrameWidth = 15;
-    constexpr int gridHeight = 120;
+    constexpr int gridFrames = FrameStripGeometry::displayGrid.frames;
+    constexpr int gridFrameWidth = FrameStripGeometry::displayGrid.frameWidth;
+    constexpr int gridHeight = FrameStripGeometry::displayGrid.frameHeight;
     constexpr int gridBars = 12;
     constexpr int gridBarPitch = 10;
 

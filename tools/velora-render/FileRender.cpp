@@ -269,17 +269,15 @@ Outcome run (const RenderOptions& options, const ParameterCatalogue& catalogue, 
                                                 juce::jmin (options.blockSize, length - offset));
                 processor.processBlock (block, midi);
 
+                const auto readings = processor.getReadings();
                 ++report.numBlocks;
-                report.inputOverloadBlocks += processor.isInputOverloaded() ? 1 : 0;
-                report.outputOverloadBlocks += processor.isOutputOverloaded() ? 1 : 0;
+                report.inputOverloadBlocks += readings.inputOverloaded ? 1 : 0;
+                report.outputOverloadBlocks += readings.outputOverloaded ? 1 : 0;
 
-                if (processor.isCompEnabled())
-                {
-                    const auto& compressor = processor.getCompressorEngine();
+                if (readings.compEnabled)
                     report.largestGainReductionDb = juce::jmax (report.largestGainReductionDb,
-                                                                RenderReport::gainReductionDb (compressor.getCurrentGain(),
-                                                                                               compressor.getWetGain()));
-                }
+                                                                RenderReport::gainReductionDb (readings.compressorGain,
+                                                                                               readings.compressorWetGain));
             }
 
             report.nonFiniteOutput.add (piece, start);

@@ -99,9 +99,9 @@ namespace EqKernels
 
         int s = 0;
 
-        for (; chunkStart < numSamples; chunkStart += EqSignalPath::chunkSize)
+        for (; chunkStart < numSamples; chunkStart += chunkSize)
         {
-            const int length = std::min (EqSignalPath::chunkSize, numSamples - chunkStart);
+            const int length = std::min (chunkSize, numSamples - chunkStart);
             const int end = chunkStart + length;
             lastInput = end - 1;
             colourChunk<false> ({ channel, nullptr }, first + chunkStart, length, gain, strands, unused, draws, link + 4);

@@ -1,24 +1,15 @@
 // As EqWideColouring.cpp, with AVX-512's 64-bit multiply and conversion on four-lane
 // vectors (no 512-bit registers, so no wide work can lower the clock).
-// On other processors the sample path has no vector kernels and this file adds nothing.
-#if defined (__x86_64__) || defined (__i386__) || defined (_M_X64)
+// A build without vector kernels (another processor, or a portable build) compiles none of it.
+#include "common/InstructionSets.h"
+
+#if VELORA_SSE2
 #include "EqWideColouring.h"
 
-#if defined (__GNUC__)
- #define VELORA_EQ_LONG_PRODUCTS 1
-#else
- #define VELORA_EQ_LONG_PRODUCTS 0
-#endif
-
-#if VELORA_EQ_LONG_PRODUCTS
+#if VELORA_X86_TARGETS
  #include <immintrin.h>
 
- #if defined (__clang__)
-  #pragma clang attribute push (__attribute__ ((target ("avx2,avx512f,avx512dq,avx512vl"))), apply_to = function)
- #else
-  #pragma GCC push_options
-  #pragma GCC target ("avx2,avx512f,avx512dq,avx512vl")
- #endif
+VELORA_BEGIN_TARGET (VELORA_TARGET_AVX512)
 
 namespace EqKernels
 {
@@ -37,7 +28,7 @@ namespace
         return _mm256_cvtepi64_pd (_mm256_srli_epi64 (t, 32));
     }
 
-   #include "EqWideColouringLoop.h"
+   #include "EqWideColouringLoop.inc"
 }
 
 int colourChunkWithLongProducts (const Channels& channels, int start, int length, __m128 gain,
@@ -48,11 +39,7 @@ int colourChunkWithLongProducts (const Channels& channels, int start, int length
 
 } // namespace EqKernels
 
- #if defined (__clang__)
-  #pragma clang attribute pop
- #else
-  #pragma GCC pop_options
- #endif
+VELORA_END_TARGET
 
 #else
 

@@ -1,24 +1,15 @@
-// Built for x86 with GCC or Clang, which compile single functions for AVX2 (see
-// EqWideGroupPipeline.cpp for why only what follows the headers is).
-// On other processors the sample path has no vector kernels and this file adds nothing.
-#if defined (__x86_64__) || defined (__i386__) || defined (_M_X64)
+// The colouring four samples at a time, compiled for AVX2 while the rest of the build stays
+// at the baseline (see common/InstructionSets.h for why only what follows the headers is).
+// A build without vector kernels (another processor, or a portable build) compiles none of it.
+#include "common/InstructionSets.h"
+
+#if VELORA_SSE2
 #include "EqWideColouring.h"
 
-#if defined (__GNUC__)
- #define VELORA_EQ_WIDE_COLOURING 1
-#else
- #define VELORA_EQ_WIDE_COLOURING 0
-#endif
-
-#if VELORA_EQ_WIDE_COLOURING
+#if VELORA_X86_TARGETS
  #include <immintrin.h>
 
- #if defined (__clang__)
-  #pragma clang attribute push (__attribute__ ((target ("avx2"))), apply_to = function)
- #else
-  #pragma GCC push_options
-  #pragma GCC target ("avx2")
- #endif
+VELORA_BEGIN_TARGET (VELORA_TARGET_AVX2)
 
 namespace EqKernels
 {
@@ -42,7 +33,7 @@ namespace
         return _mm256_sub_pd (_mm256_castsi256_pd (bits), _mm256_set1_pd (4503599627370496.0));
     }
 
-   #include "EqWideColouringLoop.h"
+   #include "EqWideColouringLoop.inc"
 }
 
 int colourChunkWide (const Channels& channels, int start, int length, __m128 gain,
@@ -53,24 +44,9 @@ int colourChunkWide (const Channels& channels, int start, int length, __m128 gai
 
 } // namespace EqKernels
 
- #if defined (__clang__)
-  #pragma clang attribute pop
- #else
-  #pragma GCC pop_options
- #endif
-
-bool EqKernels::wideColouringAvailable() noexcept
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx2") != 0;
-}
+VELORA_END_TARGET
 
 #else
-
-bool EqKernels::wideColouringAvailable() noexcept
-{
-    return false;
-}
 
 int EqKernels::colourChunkWide (const Channels&, int, int, __m128, DrawStrands&, DrawStrands&, double*) noexcept
 {

@@ -2,12 +2,12 @@
 
 // The equaliser's vector building blocks (SSE2, two doubles per vector): the colouring's
 // draws and polynomial, the direct form I section, the float allpass and the per-block
-// plan. EqSignalPath's pipelines are made of these; every one keeps the operations and
+// plan. EqSignalPath's vector path is made of these; every one keeps the operations and
 // their order exactly as the plain per-sample loop has them.
 
-#include "EqDesign.h"
-#include "EqSignalPath.h"
+#include "EqChunk.h"
 #include "LinearCongruentialRandom.h"
+#include "eq/EqDesign.h"
 
 #include <emmintrin.h>
 
@@ -203,11 +203,6 @@ namespace EqKernels
             default: f (std::integral_constant<int, 2>()); break;
         }
     }
-
-    constexpr int maxGroups = 3;
-
-    // A link buffer: two lanes per sample, the two samples before the chunk in front.
-    constexpr int linkStride = 2 * (EqSignalPath::chunkSize + 2);
 
     /** One block's active sections in their order (coefficients in both lanes, state per
         lane) and, for two channels, their split into groups. */
