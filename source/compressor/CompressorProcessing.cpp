@@ -221,13 +221,13 @@ namespace
     }
    #endif
 
-    /** The powf calls for samples begin to end: r^(-S) of the ratios in g in place (the soft
-        knee), or K (E/T)^(-S) where E is above T and K elsewhere (the hard knee). Kept out of
-        line, so a caller with state in registers saves it once around a run of calls, not
-        around each. */
+    /** powf for samples begin to end: r^(-S) of the ratios in g in place (the soft knee), or
+        K (E/T)^(-S) where E is above T and K elsewhere (the hard knee). The replica kernels
+        take the run at once; the library's powf is kept out of line, so a caller with
+        state in registers saves it once around a run of calls, not around each. */
     template <bool softKnee>
-    VELORA_NOINLINE void powerGains (const float* e, float* g, int begin, int end,
-                                     float t, float negativeSlope, float k) noexcept
+    VELORA_NOINLINE void libraryGains (const float* e, float* g, int begin, int end,
+                                       float t, float negativeSlope, float k) noexcept
     {
         for (int i = begin; i < end; ++i)
         {
@@ -235,6 +235,30 @@ namespace
                 g[i] = std::pow (g[i], negativeSlope);
             else
                 g[i] = e[i] > t ? std::pow (e[i] / t, negativeSlope) * k : k;
+        }
+    }
+
+    template <bool softKnee>
+    void powerGains (PowerReplica::Kernel kernel, const float* e, float* g, int begin, int end,
+                     float t, float negativeSlope, float k) noexcept
+    {
+        if (kernel == PowerReplica::Kernel::library)
+            return libraryGains<softKnee> (e, g, begin, end, t, negativeSlope, k);
+
+        if constexpr (softKnee)
+        {
+            PowerReplica::apply (kernel, g + begin, end - begin, negativeSlope);
+        }
+        else
+        {
+            // Below the threshold the base is 1 and the result is replaced by K anyway.
+            for (int i = begin; i < end; ++i)
+                g[i] = e[i] > t ? e[i] / t : 1.0f;
+
+            PowerReplica::apply (kernel, g + begin, end - begin, negativeSlope);
+
+            for (int i = begin; i < end; ++i)
+                g[i] = e[i] > t ? g[i] * k : k;
         }
     }
 
@@ -401,7 +425,8 @@ void CompressorProcessing::computeGains (const float* e, int num, const float* n
             g[i] = e[i] / t;
     }
 
-    const auto gainsOf = [=] (int begin, int end) { powerGains<softKnee> (e, g, begin, end, t, negativeSlope, k); };
+    const auto kernel = powerKernel;
+    const auto gainsOf = [=] (int begin, int end) { powerGains<softKnee> (kernel, e, g, begin, end, t, negativeSlope, k); };
 
     Detector<paired> detector (sideChainFilterA, sideChainFilterB, envelope, levelFollower, attackCoeff, keep);
     const int both = std::min (num, nextNum);
