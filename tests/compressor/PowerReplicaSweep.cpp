@@ -93,6 +93,8 @@ namespace
     {
         // The middle of each of the 16 subintervals of [0x1.66p-1, 0x1.66p0), as it is and
         // moved to another binade, and the ends of the normal range.
+        std::vector<float> bases;
+
         for (int i = 0; i < 16; ++i)
         {
             const float middle = floatFromBits (0x3f330000u + ((std::uint32_t) i << 19) + (1u << 18));
@@ -148,7 +150,7 @@ int main (int argc, char** argv)
         return 2;
     }
 
-    const float exponents[] = { -0.9f, -0.36f, -0.45f, -1.0e-7f, -0.899999976f, -17.0f, 0.3f, -0.0f,
+    const float exponents[] = { -0.9f, -0.36f, -0.45f, -1.0e-7f, -0.89999992f, -17.0f, 0.3f, -0.0f,
                                 std::numeric_limits<float>::quiet_NaN() };
 
     for (const float exponent : exponents)

@@ -94,7 +94,7 @@ namespace
     /** -S for the ratios of the host range (0 to 0.9), the bent slopes only the index
         interface reaches (above 1, negative, scaled by a low threshold), and the exponents
         the library answers alone. */
-    const float exponents[] = { -0.9f, -0.36f, -0.45f, -0.0899999961f, -1.0e-7f, -0.899999976f,
+    const float exponents[] = { -0.9f, -0.36f, -0.45f, -0.0899999961f, -1.0e-7f, -0.89999992f,
                                 -17.0f, -1.0f, 0.3f, 0.0045f, -0.0f, 0.0f,
                                 std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN() };
 }
