@@ -432,12 +432,14 @@ void CompressorProcessing::computeGains (const float* e, int num, const float* n
     const int both = std::min (num, nextNum);
     int i = 0;
 
-    for (; i + detectorSteps <= both; i += detectorSteps)
+    const int steps = kernel == PowerReplica::Kernel::library ? detectorSteps : replicaDetectorSteps;
+
+    for (; i + steps <= both; i += steps)
     {
-        for (int j = i; j < i + detectorSteps; ++j)
+        for (int j = i; j < i + steps; ++j)
             nextEnvelopes[j] = detector.template step<false> (nextKeyA, nextKeyB, j, nullptr, nullptr);
 
-        gainsOf (i, i + detectorSteps);
+        gainsOf (i, i + steps);
     }
 
     for (int j = i; j < nextNum; ++j)

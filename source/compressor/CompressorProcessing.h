@@ -78,6 +78,9 @@ private:
     /** Detector steps between two runs of powf calls. */
     static constexpr int detectorSteps = 8;
 
+    /** The same with a replica kernel, which pays a call per run rather than per sample. */
+    static constexpr int replicaDetectorSteps = 32;
+
     SideChainBiquad sideChainFilterA, sideChainFilterB;
     float envelope = 0.0f;
     float levelFollower = 0.0f;
