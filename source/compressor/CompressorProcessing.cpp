@@ -221,6 +221,46 @@ namespace
     }
    #endif
 
+    /** g = E/T where E > T and 1 elsewhere; then g = g K where E > T and K elsewhere. Both
+        sides are computed and one is picked, with no branch on the envelope. */
+    void hardKneeBases (const float* e, float* g, int begin, int end, float t) noexcept
+    {
+        int i = begin;
+
+       #if VELORA_COMPRESSOR_SSE2
+        const __m128 tv = _mm_set1_ps (t), one = _mm_set1_ps (1.0f);
+
+        for (; i + 4 <= end; i += 4)
+        {
+            const __m128 envelope = _mm_loadu_ps (e + i);
+            const __m128 above = _mm_cmpgt_ps (envelope, tv);
+            _mm_storeu_ps (g + i, _mm_or_ps (_mm_and_ps (above, _mm_div_ps (envelope, tv)), _mm_andnot_ps (above, one)));
+        }
+       #endif
+
+        for (; i < end; ++i)
+            g[i] = e[i] > t ? e[i] / t : 1.0f;
+    }
+
+    void hardKneeResults (const float* e, float* g, int begin, int end, float t, float k) noexcept
+    {
+        int i = begin;
+
+       #if VELORA_COMPRESSOR_SSE2
+        const __m128 tv = _mm_set1_ps (t), kv = _mm_set1_ps (k);
+
+        for (; i + 4 <= end; i += 4)
+        {
+            const __m128 above = _mm_cmpgt_ps (_mm_loadu_ps (e + i), tv);
+            const __m128 compressed = _mm_mul_ps (_mm_loadu_ps (g + i), kv);
+            _mm_storeu_ps (g + i, _mm_or_ps (_mm_and_ps (above, compressed), _mm_andnot_ps (above, kv)));
+        }
+       #endif
+
+        for (; i < end; ++i)
+            g[i] = e[i] > t ? g[i] * k : k;
+    }
+
     /** powf for samples begin to end: r^(-S) of the ratios in g in place (the soft knee), or
         K (E/T)^(-S) where E is above T and K elsewhere (the hard knee). The replica kernels
         take the run at once; the library's powf is kept out of line, so a caller with
@@ -252,13 +292,9 @@ namespace
         else
         {
             // Below the threshold the base is 1 and the result is replaced by K anyway.
-            for (int i = begin; i < end; ++i)
-                g[i] = e[i] > t ? e[i] / t : 1.0f;
-
+            hardKneeBases (e, g, begin, end, t);
             PowerReplica::apply (kernel, g + begin, end - begin, negativeSlope);
-
-            for (int i = begin; i < end; ++i)
-                g[i] = e[i] > t ? g[i] * k : k;
+            hardKneeResults (e, g, begin, end, t, k);
         }
     }
 
