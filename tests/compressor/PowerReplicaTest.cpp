@@ -1,12 +1,15 @@
 // The powf replica against the C library's powf, bit for bit: a dense sample of every base
 // the gain computer can produce, for the exponents it uses and some it cannot reach, through
-// the kernel this process selected; each kernel against the scalar steps of its variant; and
-// the start-up check that chooses between them. The full sweep is PowerReplicaSweep.
+// the kernel this process selected; each kernel against the scalar steps of its variant; the
+// start-up check that chooses between them; and the compressor with and without it. The full
+// sweep is PowerReplicaSweep.
 
+#include "compressor/CompressorProcessing.h"
 #include "compressor/PowerReplica.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -202,3 +205,90 @@ TEST (PowerReplicaSelection, TheLibraryKernelIsThePlainLoop)
     for (size_t i = 0; i < values.size(); ++i)
         EXPECT_EQ (bitsOf (values[i]), bitsOf (expected[i]));
 }
+
+//==============================================================================
+// The compressor with the selected kernel against the same compressor with the library's
+// powf, sample for sample: hard and soft knee, mono and stereo, block lengths that leave
+// tails of every size, on a signal that crosses the threshold, decays into digital silence
+// (soft-knee bases of 0 and subnormal) and bursts to very large values.
+
+namespace
+{
+    struct KneeCase
+    {
+        bool softKnee;
+        int numChannels;
+        float ratio;    // normalised, 0..1: slope 0.9 * ratio
+    };
+
+    std::vector<float> testSignal (int length, int channel)
+    {
+        std::vector<float> x ((size_t) length);
+        std::uint32_t noise = 12345u + (std::uint32_t) channel;
+
+        for (int i = 0; i < length; ++i)
+        {
+            noise = noise * 1664525u + 1013904223u;
+            const float white = (float) (noise >> 8) / 8388608.0f - 1.0f;
+            const int part = i / 3000;
+            const float level = part == 0 ? 0.8f : part == 1 ? 0.8f * std::exp (-(float) (i - 3000) / 150.0f)
+                              : part == 2 ? 0.0f : (i % 700 < 40 ? 1.0e30f : 0.05f);
+            x[(size_t) i] = level * white;
+        }
+
+        return x;
+    }
+}
+
+class PowerReplicaCompressor : public ::testing::TestWithParam<KneeCase> {};
+
+TEST_P (PowerReplicaCompressor, GivesTheOutputOfTheLibraryPath)
+{
+    const auto c = GetParam();
+    constexpr int length = 12000;
+
+    if (PowerReplica::forThisProcess() == Kernel::library)
+        GTEST_SKIP() << "no replica runs here: both sides would be the library";
+
+    compressor::CompressorSettings settings;
+    settings.threshold = 0.3f;
+    settings.ratio = c.ratio;
+    settings.attack = 0.1f;
+    auto values = compressor::computeWorkingValues (settings);
+    values.softKnee = c.softKnee;
+
+    compressor::CompressorProcessing replica, library;
+    library.setPowerKernel (Kernel::library);
+    ASSERT_NE (replica.getPowerKernel(), Kernel::library);
+
+    std::vector<std::vector<float>> a, b;
+
+    for (int ch = 0; ch < c.numChannels; ++ch)
+    {
+        a.push_back (testSignal (length, ch));
+        b.push_back (a.back());
+    }
+
+    float gainA = 1.0f, gainB = 1.0f;
+    int start = 0;
+
+    for (int block = 1; start < length; block = block % 37 + 3)
+    {
+        const int num = std::min (block * 11, length - start);
+        float* pa[2] = { a[0].data() + start, c.numChannels > 1 ? a[1].data() + start : nullptr };
+        float* pb[2] = { b[0].data() + start, c.numChannels > 1 ? b[1].data() + start : nullptr };
+        gainA = replica.process (pa, c.numChannels, num, values, gainA);
+        gainB = library.process (pb, c.numChannels, num, values, gainB);
+        ASSERT_EQ (bitsOf (gainA), bitsOf (gainB)) << "block at " << start;
+        start += num;
+    }
+
+    for (int ch = 0; ch < c.numChannels; ++ch)
+        for (int i = 0; i < length; ++i)
+            ASSERT_EQ (bitsOf (a[(size_t) ch][(size_t) i]), bitsOf (b[(size_t) ch][(size_t) i]))
+                << "channel " << ch << ", sample " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P (Knees, PowerReplicaCompressor, ::testing::Values (
+    KneeCase { false, 1, 0.4f }, KneeCase { false, 2, 1.0f }, KneeCase { true, 1, 0.4f },
+    KneeCase { true, 2, 1.0f }, KneeCase { true, 2, 0.0f }, KneeCase { false, 2, 0.05f }));
