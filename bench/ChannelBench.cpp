@@ -1,5 +1,5 @@
-// The whole channel through the processor, as a host drives it: 48 kHz stereo,
-// 512-sample blocks.
+// The whole channel through the processor, as a host drives it: 48 kHz stereo, 512-sample
+// blocks, and 32-sample blocks as in live use.
 
 #include "BenchmarkNames.h"
 #include "ChannelSettings.h"
@@ -13,12 +13,13 @@
 namespace
 {
     constexpr double hostRate = 48000.0;
-    constexpr int blockSize = 512;
+    constexpr int hostBlockSize = 512;
+    constexpr int liveBlockSize = 32;
     constexpr juce::int64 colouringSeed = 20240611;
 
     enum class Setup { wholeOversampled, wholeHostRate, defaults };
 
-    void runChannel (benchmark::State& state, Setup setup)
+    void runChannel (benchmark::State& state, Setup setup, int blockSize)
     {
         VeloraAudioProcessor processor;
         processor.setRandomSeed (colouringSeed);
@@ -75,6 +76,8 @@ namespace
     }
 }
 
-BENCHMARK_CAPTURE (runChannel, oversampled, Setup::wholeOversampled)->Name (BenchmarkNames::channelOversampled)->MeasureProcessCPUTime();
-BENCHMARK_CAPTURE (runChannel, hostRate, Setup::wholeHostRate)->Name (BenchmarkNames::channelHostRate)->MeasureProcessCPUTime();
-BENCHMARK_CAPTURE (runChannel, defaults, Setup::defaults)->Name (BenchmarkNames::channelDefaults)->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE (runChannel, oversampled, Setup::wholeOversampled, hostBlockSize)->Name (BenchmarkNames::channelOversampled)->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE (runChannel, hostRate, Setup::wholeHostRate, hostBlockSize)->Name (BenchmarkNames::channelHostRate)->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE (runChannel, defaults, Setup::defaults, hostBlockSize)->Name (BenchmarkNames::channelDefaults)->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE (runChannel, oversampledLive, Setup::wholeOversampled, liveBlockSize)->Name (BenchmarkNames::channelOversampledLive)->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE (runChannel, hostRateLive, Setup::wholeHostRate, liveBlockSize)->Name (BenchmarkNames::channelHostRateLive)->MeasureProcessCPUTime();

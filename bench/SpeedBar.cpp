@@ -55,20 +55,31 @@ namespace SpeedBar
 {
     Outcome printSummary (std::ostream& out, const SummaryReporter& results)
     {
-        out << "\nSpeed bar: CPU time per stereo frame, 48 kHz, 512-sample blocks, "
+        out << "\nSpeed bar: CPU time per stereo frame, 48 kHz, "
             << (results.repetitions() > 1 ? "median of " + std::to_string (results.repetitions()) + " repetitions"
                                           : std::string ("single run (use --benchmark_repetitions=5 for medians)"))
             << "\n";
 
+        out << "512-sample blocks:\n";
         printFigure (out, results, channelOversampled, "Velora whole channel, 2x oversampling");
         printFigure (out, results, channelHostRate, "Velora whole channel, 1x");
         printFigure (out, results, channelDefaults, "Velora at defaults (2x, EQ gains 0 dB)");
         printFigure (out, results, peerChain, "peer chain gate > compressor > EQ x16, 1x");
 
+        out << "32-sample blocks:\n";
+        printFigure (out, results, channelOversampledLive, "Velora whole channel, 2x oversampling");
+        printFigure (out, results, channelHostRateLive, "Velora whole channel, 1x");
+        printFigure (out, results, peerChainLive, "peer chain gate > compressor > EQ x16, 1x");
+
         out << "\nRatios (Velora / peer):\n";
         const double peer = results.timePerFrame (peerChain);
-        const auto oversampled = printRatio (out, "whole channel 2x / peer", results.timePerFrame (channelOversampled), peer, oversampledBar);
-        const auto hostRate = printRatio (out, "whole channel 1x / peer", results.timePerFrame (channelHostRate), peer, hostRateBar);
+        const double peerLive = results.timePerFrame (peerChainLive);
+        const Outcome outcomes[] = {
+            printRatio (out, "512 blocks, whole channel 2x / peer", results.timePerFrame (channelOversampled), peer, oversampledBar),
+            printRatio (out, "512 blocks, whole channel 1x / peer", results.timePerFrame (channelHostRate), peer, hostRateBar),
+            printRatio (out, " 32 blocks, whole channel 2x / peer", results.timePerFrame (channelOversampledLive), peerLive, oversampledBar),
+            printRatio (out, " 32 blocks, whole channel 1x / peer", results.timePerFrame (channelHostRateLive), peerLive, hostRateBar)
+        };
 
         out << "\nVelora per stage, whole-channel settings, per host frame:\n";
         printFigure (out, results, stageGate, "gate at 2x");
@@ -122,9 +133,16 @@ namespace SpeedBar
 
         out.flush();
 
-        if (oversampled == Outcome::notMeasured || hostRate == Outcome::notMeasured)
-            return Outcome::notMeasured;
+        bool allMet = true;
 
-        return oversampled == Outcome::met && hostRate == Outcome::met ? Outcome::met : Outcome::missed;
+        for (const auto outcome : outcomes)
+        {
+            if (outcome == Outcome::notMeasured)
+                return Outcome::notMeasured;
+
+            allMet = allMet && outcome == Outcome::met;
+        }
+
+        return allMet ? Outcome::met : Outcome::missed;
     }
 }

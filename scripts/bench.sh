@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The speed bar: builds VeloraBench in ./build (Release) and runs the whole channel, its
-# stages and the peer LV2 chain (Debian's lsp-plugins-lv2) with repetitions, then prints
-# the medians and the two ratios against the bar. Not part of the test suite or CI.
+# The speed bar: builds VeloraBench in ./build (Release) and runs the whole channel (at 512- and
+# 32-sample blocks), its stages and the peer LV2 chain (Debian's lsp-plugins-lv2) with repetitions,
+# then prints the medians and the four ratios against the bar. Not part of the tests or CI.
 #
 # Extra arguments go to VeloraBench, e.g. scripts/bench.sh --benchmark_filter=velora
 set -euo pipefail

@@ -206,13 +206,53 @@ namespace
     }
    #endif
 
-    /** The powf calls for samples begin to end: r^(-S) of the ratios in g in place (the soft
-        knee), or K (E/T)^(-S) where E is above T and K elsewhere (the hard knee). Kept out of
-        line, so a caller with state in registers saves it once around a run of calls, not
-        around each. */
+    /** g = E/T where E > T and 1 elsewhere; then g = g K where E > T and K elsewhere. Both
+        sides are computed and one is picked, with no branch on the envelope. */
+    void hardKneeBases (const float* e, float* g, int begin, int end, float t) noexcept
+    {
+        int i = begin;
+
+       #if VELORA_COMPRESSOR_SSE2
+        const __m128 tv = _mm_set1_ps (t), one = _mm_set1_ps (1.0f);
+
+        for (; i + 4 <= end; i += 4)
+        {
+            const __m128 envelope = _mm_loadu_ps (e + i);
+            const __m128 above = _mm_cmpgt_ps (envelope, tv);
+            _mm_storeu_ps (g + i, _mm_or_ps (_mm_and_ps (above, _mm_div_ps (envelope, tv)), _mm_andnot_ps (above, one)));
+        }
+       #endif
+
+        for (; i < end; ++i)
+            g[i] = e[i] > t ? e[i] / t : 1.0f;
+    }
+
+    void hardKneeResults (const float* e, float* g, int begin, int end, float t, float k) noexcept
+    {
+        int i = begin;
+
+       #if VELORA_COMPRESSOR_SSE2
+        const __m128 tv = _mm_set1_ps (t), kv = _mm_set1_ps (k);
+
+        for (; i + 4 <= end; i += 4)
+        {
+            const __m128 above = _mm_cmpgt_ps (_mm_loadu_ps (e + i), tv);
+            const __m128 compressed = _mm_mul_ps (_mm_loadu_ps (g + i), kv);
+            _mm_storeu_ps (g + i, _mm_or_ps (_mm_and_ps (above, compressed), _mm_andnot_ps (above, kv)));
+        }
+       #endif
+
+        for (; i < end; ++i)
+            g[i] = e[i] > t ? g[i] * k : k;
+    }
+
+    /** powf for samples begin to end: r^(-S) of the ratios in g in place (the soft knee), or
+        K (E/T)^(-S) where E is above T and K elsewhere (the hard knee). The replica kernels
+        take the run at once; the library's powf is kept out of line, so a caller with
+        state in registers saves it once around a run of calls, not around each. */
     template <bool softKnee>
-    VELORA_NOINLINE void powerGains (const float* e, float* g, int begin, int end,
-                                     float t, float negativeSlope, float k) noexcept
+    VELORA_NOINLINE void libraryGains (const float* e, float* g, int begin, int end,
+                                       float t, float negativeSlope, float k) noexcept
     {
         for (int i = begin; i < end; ++i)
         {
@@ -220,6 +260,26 @@ namespace
                 g[i] = std::pow (g[i], negativeSlope);
             else
                 g[i] = e[i] > t ? std::pow (e[i] / t, negativeSlope) * k : k;
+        }
+    }
+
+    template <bool softKnee>
+    void powerGains (PowerReplica::Kernel kernel, const float* e, float* g, int begin, int end,
+                     float t, float negativeSlope, float k) noexcept
+    {
+        if (kernel == PowerReplica::Kernel::library)
+            return libraryGains<softKnee> (e, g, begin, end, t, negativeSlope, k);
+
+        if constexpr (softKnee)
+        {
+            PowerReplica::apply (kernel, g + begin, end - begin, negativeSlope);
+        }
+        else
+        {
+            // Below the threshold the base is 1 and the result is replaced by K anyway.
+            hardKneeBases (e, g, begin, end, t);
+            PowerReplica::apply (kernel, g + begin, end - begin, negativeSlope);
+            hardKneeResults (e, g, begin, end, t, k);
         }
     }
 
@@ -386,18 +446,21 @@ void CompressorProcessing::computeGains (const float* e, int num, const float* n
             g[i] = e[i] / t;
     }
 
-    const auto gainsOf = [=] (int begin, int end) { powerGains<softKnee> (e, g, begin, end, t, negativeSlope, k); };
+    const auto kernel = powerKernel;
+    const auto gainsOf = [=] (int begin, int end) { powerGains<softKnee> (kernel, e, g, begin, end, t, negativeSlope, k); };
 
     Detector<paired> detector (sideChainFilterA, sideChainFilterB, envelope, levelFollower, attackCoeff, keep);
     const int both = std::min (num, nextNum);
     int i = 0;
 
-    for (; i + detectorSteps <= both; i += detectorSteps)
+    const int steps = kernel == PowerReplica::Kernel::library ? detectorSteps : replicaDetectorSteps;
+
+    for (; i + steps <= both; i += steps)
     {
-        for (int j = i; j < i + detectorSteps; ++j)
+        for (int j = i; j < i + steps; ++j)
             nextEnvelopes[j] = detector.template step<false> (nextKeyA, nextKeyB, j, nullptr, nullptr);
 
-        gainsOf (i, i + detectorSteps);
+        gainsOf (i, i + steps);
     }
 
     for (int j = i; j < nextNum; ++j)

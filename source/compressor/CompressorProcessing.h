@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CompressorWorkingValues.h"
+#include "PowerReplica.h"
 #include "SideChainBiquad.h"
 
 #include <array>
@@ -41,6 +42,11 @@ public:
     /** The block-end step: a detector below 1e-10 becomes exactly 0. */
     void finishBlock() noexcept;
 
+    /** The powf kernel of the gain computer: by default the replica that gives this
+        process's library results, or the library itself as the reference. */
+    void setPowerKernel (PowerReplica::Kernel kernel) noexcept   { powerKernel = kernel; }
+    PowerReplica::Kernel getPowerKernel() const noexcept          { return powerKernel; }
+
     float getEnvelope() const noexcept       { return envelope; }
     float getLevelFollower() const noexcept  { return levelFollower; }
 
@@ -72,9 +78,13 @@ private:
     /** Detector steps between two runs of powf calls. */
     static constexpr int detectorSteps = 8;
 
+    /** The same with a replica kernel, which pays a call per run rather than per sample. */
+    static constexpr int replicaDetectorSteps = 32;
+
     SideChainBiquad sideChainFilterA, sideChainFilterB;
     float envelope = 0.0f;
     float levelFollower = 0.0f;
+    PowerReplica::Kernel powerKernel = PowerReplica::forThisProcess();
 
     // The envelope after each sample of the current chunk and of the next, then the gain
     // the current one gives.

@@ -206,7 +206,11 @@ void VeloraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     const int numChannels = buffer.getNumChannels();
     const int numSamples = buffer.getNumSamples();
 
-    buffer.applyGain (ParameterUnits::decibelsToGain (ParameterUnits::inputGainDecibels (valueOf (values.inputGain))));
+    const float inputValue = valueOf (values.inputGain);
+    buffer.applyGain (inputGainConversion.get ({ inputValue }, [=]
+    {
+        return ParameterUnits::decibelsToGain (ParameterUnits::inputGainDecibels (inputValue));
+    }));
 
     BlockSettings settings;
     settings.compBeforeEq = isOn (values.compBeforeEq);
@@ -218,8 +222,12 @@ void VeloraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     compEnabled.store (settings.compressor, std::memory_order_relaxed);
     gateEnabled.store (settings.gate, std::memory_order_relaxed);
 
-    settings.gateSettings = NoiseGate::convertSettings (valueOf (values.gateThreshold), valueOf (values.gateAttack),
-                                                        valueOf (values.gateRelease), valueOf (values.gateRange));
+    const std::array<float, 4> gateValues { valueOf (values.gateThreshold), valueOf (values.gateAttack),
+                                            valueOf (values.gateRelease), valueOf (values.gateRange) };
+    settings.gateSettings = gateConversion.get (gateValues, [&]
+    {
+        return NoiseGate::convertSettings (gateValues[0], gateValues[1], gateValues[2], gateValues[3]);
+    });
 
     float inputPeak = 0.0f;
     for (int channel = 0; channel < numChannels; ++channel)
@@ -247,7 +255,11 @@ void VeloraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
             runStages (buffer, midiMessages, settings, NoiseGate::timeStep (getSampleRate(), false));
     }
 
-    const float outputGain = ParameterUnits::decibelsToGain (ParameterUnits::outputGainDecibels (valueOf (values.outputGain)));
+    const float outputValue = valueOf (values.outputGain);
+    const float outputGain = outputGainConversion.get ({ outputValue }, [=]
+    {
+        return ParameterUnits::decibelsToGain (ParameterUnits::outputGainDecibels (outputValue));
+    });
     buffer.applyGain (isOn (values.phaseInvert) ? -outputGain : outputGain);
 
     measureOutput (buffer);

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstring>
 #include <memory>
 
 class OrvelEqAudioProcessor;
@@ -138,6 +139,30 @@ private:
         NoiseGate::Settings gateSettings;
     };
 
+    /** A per-block conversion of host values, worked out again only when one of them
+        changes: the same result without its powf calls in an unchanged block, which counts
+        at short blocks. The inputs are compared bit for bit. */
+    template <size_t numInputs, typename Result>
+    struct BlockConversion
+    {
+        template <typename Convert>
+        const Result& get (const std::array<float, numInputs>& newInputs, Convert&& convert) noexcept
+        {
+            if (! valid || std::memcmp (inputs.data(), newInputs.data(), sizeof (inputs)) != 0)
+            {
+                inputs = newInputs;
+                result = convert();
+                valid = true;
+            }
+
+            return result;
+        }
+
+        std::array<float, numInputs> inputs {};
+        Result result {};
+        bool valid = false;
+    };
+
     static juce::uint32 defaultClock() noexcept { return juce::Time::getApproximateMillisecondCounter(); }
 
     void runStages (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages, const BlockSettings& settings, float dt);
@@ -172,6 +197,10 @@ private:
 
     ParameterValues values;
     MillisecondClock clock = defaultClock;
+
+    // Audio thread only.
+    BlockConversion<1, float> inputGainConversion, outputGainConversion;
+    BlockConversion<4, NoiseGate::Settings> gateConversion;
 
     // The oversampled working buffer: sized in prepareToPlay for twice the prepared block.
     juce::AudioBuffer<float> workingBuffer;
