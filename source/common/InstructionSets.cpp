@@ -22,6 +22,16 @@ bool InstructionSets::hasAvx2() noexcept
    #endif
 }
 
+bool InstructionSets::hasFma() noexcept
+{
+   #if VELORA_X86_TARGETS
+    static const bool available = (__builtin_cpu_init(), __builtin_cpu_supports ("fma") != 0);
+    return available;
+   #else
+    return false;
+   #endif
+}
+
 bool InstructionSets::hasAvx512() noexcept
 {
    #if VELORA_X86_TARGETS

@@ -62,5 +62,6 @@ namespace InstructionSets
 {
     bool hasAvx() noexcept;
     bool hasAvx2() noexcept;
+    bool hasFma() noexcept;
     bool hasAvx512() noexcept; // F, DQ and VL, all three
 }

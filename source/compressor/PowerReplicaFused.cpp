@@ -12,12 +12,7 @@
 // Everything below is compiled for AVX2 and FMA, and only what is below: the headers above
 // keep their baseline code. Contraction stays off: each fused step is written out, where
 // the library's fused variant has one, and nowhere else.
-#if defined (__clang__)
- #pragma clang attribute push (__attribute__ ((target ("avx2,fma"))), apply_to = function)
-#else
- #pragma GCC push_options
- #pragma GCC target ("avx2,fma")
-#endif
+VELORA_BEGIN_TARGET ("avx2,fma")
 
 namespace compressor
 {
@@ -119,17 +114,11 @@ void powerReplicaApplyFused (float* x, int num, float y) noexcept
 
 } // namespace compressor
 
-#if defined (__clang__)
- #pragma clang attribute pop
-#else
- #pragma GCC pop_options
-#endif
+VELORA_END_TARGET
 
 bool compressor::powerReplicaFusedAvailable() noexcept
 {
-    // Checks the processor and that the system saves the wide registers.
-    __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
+    return InstructionSets::hasAvx2() && InstructionSets::hasFma();
 }
 
 #endif

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "common/InstructionSets.h"
+
 #include <cstdint>
 
 // The replicas follow glibc's x86-64 build, so they are compiled for x86 with GCC or Clang
 // on glibc only (where long double also has the 64-bit significand the tables are built
-// with). Elsewhere every kernel is the library loop.
-#if (defined (__x86_64__) || defined (__i386__)) && defined (__GNUC__) && defined (__SSE2__) && defined (__GLIBC__)
+// with), and not in a portable build. Elsewhere every kernel is the library loop.
+#if VELORA_X86_TARGETS && defined (__GLIBC__)
  #define VELORA_POWER_REPLICA 1
 #else
  #define VELORA_POWER_REPLICA 0
