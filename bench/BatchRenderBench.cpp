@@ -20,7 +20,7 @@ namespace
 {
     constexpr int numFiles = 8;
     constexpr double sampleRate = 48000.0;
-    constexpr int secondsPerFile = 120;     // a song's stem, not a snippet: per-file setup is not the point
+    constexpr int secondsPerFile = 120; // a song's stem, not a snippet: per-file setup is not the point
 
     /** Eight stereo stems of noise in a scratch folder that goes with the benchmark. */
     struct Stems
@@ -49,7 +49,7 @@ namespace
             }
         }
 
-        ~Stems()    { folder.deleteRecursively(); }
+        ~Stems() { folder.deleteRecursively(); }
 
         double render (int jobs) const
         {

@@ -17,7 +17,12 @@ namespace
     constexpr int liveBlockSize = 32;
     constexpr juce::int64 colouringSeed = 20240611;
 
-    enum class Setup { wholeOversampled, wholeHostRate, defaults };
+    enum class Setup
+    {
+        wholeOversampled,
+        wholeHostRate,
+        defaults
+    };
 
     void runChannel (benchmark::State& state, Setup setup, int blockSize)
     {
@@ -51,8 +56,8 @@ namespace
             if (! (reduction < 0.9f))
             {
                 const auto message = "the compressor does not reduce the -12 dBFS programme (gain "
-                                     + juce::String (juce::Decibels::gainToDecibels (reduction), 1)
-                                     + " dB): its settings do not reach it or it does not process";
+                    + juce::String (juce::Decibels::gainToDecibels (reduction), 1)
+                    + " dB): its settings do not reach it or it does not process";
                 state.SkipWithError (message.toRawUTF8());
                 return;
             }

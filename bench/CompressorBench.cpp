@@ -18,8 +18,8 @@ namespace
         JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
         c.setParameter (14, 1.0f);
         c.prepareToPlay (sampleRate, blockSize);
-        c.setParameter (0, 0.2f);  // threshold -32 dB
-        c.setParameter (1, 0.6f);  // ratio 2.17:1
+        c.setParameter (0, 0.2f); // threshold -32 dB
+        c.setParameter (1, 0.6f); // ratio 2.17:1
         c.setParameter (3, 0.1f);
         c.setParameter (4, 0.3f);
         c.setParameter (15, (float) state.range (0));

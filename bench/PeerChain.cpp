@@ -216,7 +216,7 @@ juce::String PeerChain::load()
 
         if (types.isEmpty())
             return "peer plug-in " + uri + " not found in " + format.getDefaultLocationsToSearch().toString()
-                   + " (install the Debian package lsp-plugins-lv2)";
+                + " (install the Debian package lsp-plugins-lv2)";
 
         juce::String error;
         auto instance = format.createInstanceFromDescription (*types[0], sampleRate, blockSize, error);
@@ -281,7 +281,7 @@ juce::String PeerChain::checkSettingsHold()
 
         if (! holds)
             return juce::String ("peer ") + pluginNames[setting.stage] + ": \"" + setting.name + "\" was set to " + wanted
-                   + " but reads " + shown;
+                + " but reads " + shown;
     }
 
     for (int s = 0; s < numStages; ++s)
@@ -300,7 +300,8 @@ juce::String PeerChain::check()
             return "peer check failed: " + problem;
 
     auto audio = programmeSeconds (programme, 1.0);
-    playThrough (audio, [this] (auto& block, auto& midi) { process (block, midi); });
+    playThrough (audio, [this] (auto& block, auto& midi)
+                 { process (block, midi); });
 
     if (! allFinite (audio))
         return "peer check failed: the chain's output is not finite";
@@ -316,12 +317,14 @@ juce::String PeerChain::checkGate (ProgrammeMaterial& programme)
 {
     auto quiet = sine (1000.0, juce::Decibels::decibelsToGain (-60.0f), 1.0);
     const auto quietIn = quiet;
-    playThrough (quiet, [this] (auto& block, auto& midi) { process (gate, block, midi); });
+    playThrough (quiet, [this] (auto& block, auto& midi)
+                 { process (gate, block, midi); });
     const float closed = decibels (settledGain (quietIn, quiet));
 
     auto audio = programmeSeconds (programme, 1.0);
     const auto in = audio;
-    playThrough (audio, [this] (auto& block, auto& midi) { process (gate, block, midi); });
+    playThrough (audio, [this] (auto& block, auto& midi)
+                 { process (gate, block, midi); });
     const float open = decibels (settledGain (in, audio));
 
     report.add ("  check: gate alone, -60 dBFS sine " + dB (closed) + ", programme " + dB (open));
@@ -339,7 +342,8 @@ juce::String PeerChain::checkCompressor (ProgrammeMaterial& programme)
 {
     auto audio = programmeSeconds (programme, 2.0);
     const auto in = audio;
-    playThrough (audio, [this] (auto& block, auto& midi) { process (compressor, block, midi); });
+    playThrough (audio, [this] (auto& block, auto& midi)
+                 { process (compressor, block, midi); });
     const float gain = decibels (settledGain (in, audio));
 
     report.add ("  check: compressor alone, programme " + dB (gain));
@@ -356,7 +360,8 @@ juce::String PeerChain::checkEqualiser (ProgrammeMaterial& programme)
     {
         auto audio = sine (frequency, juce::Decibels::decibelsToGain (-12.0f), 0.5);
         const auto in = audio;
-        playThrough (audio, [this] (auto& block, auto& midi) { process (equaliser, block, midi); });
+        playThrough (audio, [this] (auto& block, auto& midi)
+                     { process (equaliser, block, midi); });
         return decibels (settledGain (in, audio));
     };
 
@@ -364,7 +369,8 @@ juce::String PeerChain::checkEqualiser (ProgrammeMaterial& programme)
 
     auto audio = programmeSeconds (programme, 1.0);
     auto difference = audio;
-    playThrough (audio, [this] (auto& block, auto& midi) { process (equaliser, block, midi); });
+    playThrough (audio, [this] (auto& block, auto& midi)
+                 { process (equaliser, block, midi); });
 
     for (int ch = 0; ch < 2; ++ch)
         difference.addFrom (ch, 0, audio, ch, 0, audio.getNumSamples(), -1.0f);
@@ -376,7 +382,7 @@ juce::String PeerChain::checkEqualiser (ProgrammeMaterial& programme)
 
     if (! (at40 < -3.0f && at1k > 0.5f && at20k < -3.0f))
         return "para_equalizer_x16_stereo does not shape the response as set (40 Hz " + dB (at40) + ", 1 kHz " + dB (at1k)
-               + ", 20 kHz " + dB (at20k) + ")";
+            + ", 20 kHz " + dB (at20k) + ")";
 
     if (changed < -30.0f)
         return "para_equalizer_x16_stereo leaves the programme unchanged";

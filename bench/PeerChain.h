@@ -17,7 +17,13 @@
 class PeerChain final
 {
 public:
-    enum Stage { gate, compressor, equaliser, numStages };
+    enum Stage
+    {
+        gate,
+        compressor,
+        equaliser,
+        numStages
+    };
 
     static constexpr double sampleRate = 48000.0;
     static constexpr int blockSize = 512;
@@ -40,7 +46,7 @@ public:
     void process (Stage stage, juce::AudioBuffer<float>& block, juce::MidiBuffer& midi);
 
     /** What was set, read back from the hosted parameters, and what the checks measured. */
-    const juce::StringArray& getReport() const noexcept    { return report; }
+    const juce::StringArray& getReport() const noexcept { return report; }
 
     ~PeerChain();
 

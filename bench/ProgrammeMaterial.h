@@ -20,8 +20,8 @@ public:
         the end of the programme. */
     void copyNextBlock (juce::AudioBuffer<float>& block) noexcept;
 
-    const juce::AudioBuffer<float>& getAudio() const noexcept   { return audio; }
-    double getSampleRate() const noexcept                       { return sampleRate; }
+    const juce::AudioBuffer<float>& getAudio() const noexcept { return audio; }
+    double getSampleRate() const noexcept { return sampleRate; }
 
     /** RMS of one channel over a range, for the settings checks. */
     static float rms (const juce::AudioBuffer<float>& buffer, int channel, int start, int numSamples) noexcept;

@@ -14,7 +14,12 @@ namespace SpeedBar
     /** ...and without oversampling at most this share. */
     inline constexpr double hostRateBar = 0.25;
 
-    enum class Outcome { met, missed, notMeasured };
+    enum class Outcome
+    {
+        met,
+        missed,
+        notMeasured
+    };
 
     /** Prints the medians, the four ratios against the bar, the stage breakdown and the
         settings used. The outcome is notMeasured when a figure the ratios need is absent

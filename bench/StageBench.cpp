@@ -77,7 +77,8 @@ namespace
     {
         auto processor = makeOversampledChannel();
         auto& tree = processor->getParameterTree();
-        auto value = [&tree] (const char* id) { return tree.getRawParameterValue (id)->load(); };
+        auto value = [&tree] (const char* id)
+        { return tree.getRawParameterValue (id)->load(); };
 
         const auto settings = NoiseGate::convertSettings (value ("gateThreshold"), value ("gateAttack"),
                                                           value ("gateRelease"), value ("gateRange"));
@@ -85,9 +86,7 @@ namespace
         float gain = 0.0f;
 
         runOversampledStage (state, "gate", [&] (juce::AudioBuffer<float>& work)
-        {
-            NoiseGate::process (work.getWritePointer (0), work.getWritePointer (1), work.getNumSamples(), settings, dt, gain);
-        });
+                             { NoiseGate::process (work.getWritePointer (0), work.getWritePointer (1), work.getNumSamples(), settings, dt, gain); });
     }
 
     void compressorStage (benchmark::State& state)
@@ -96,7 +95,8 @@ namespace
         auto& compressor = processor->getCompressorEngine();
         juce::MidiBuffer midi;
 
-        runOversampledStage (state, "compressor", [&] (juce::AudioBuffer<float>& work) { compressor.processBlock (work, midi); });
+        runOversampledStage (state, "compressor", [&] (juce::AudioBuffer<float>& work)
+                             { compressor.processBlock (work, midi); });
     }
 
     void equaliserStage (benchmark::State& state)
@@ -105,7 +105,8 @@ namespace
         auto& equaliser = processor->getEqEngine();
         juce::MidiBuffer midi;
 
-        runOversampledStage (state, "equaliser", [&] (juce::AudioBuffer<float>& work) { equaliser.processBlock (work, midi); });
+        runOversampledStage (state, "equaliser", [&] (juce::AudioBuffer<float>& work)
+                             { equaliser.processBlock (work, midi); });
     }
 
     void halfBandStage (benchmark::State& state)

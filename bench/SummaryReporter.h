@@ -29,10 +29,10 @@ public:
     std::string skipMessage (const std::string& name) const;
 
     /** True once any benchmark has reported (not when only listing them). */
-    bool hasResults() const noexcept    { return ! (singleRuns.empty() && medians.empty() && skipped.empty()); }
+    bool hasResults() const noexcept { return ! (singleRuns.empty() && medians.empty() && skipped.empty()); }
 
     /** Repetitions behind the figures, 1 without --benchmark_repetitions. */
-    int repetitions() const noexcept    { return repetitionCount; }
+    int repetitions() const noexcept { return repetitionCount; }
 
 private:
     std::unique_ptr<benchmark::BenchmarkReporter> display;

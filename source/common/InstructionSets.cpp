@@ -4,42 +4,40 @@
 
 bool InstructionSets::hasAvx() noexcept
 {
-   #if VELORA_X86_TARGETS
+#if VELORA_X86_TARGETS
     static const bool available = (__builtin_cpu_init(), __builtin_cpu_supports ("avx") != 0);
     return available;
-   #else
+#else
     return false;
-   #endif
+#endif
 }
 
 bool InstructionSets::hasAvx2() noexcept
 {
-   #if VELORA_X86_TARGETS
+#if VELORA_X86_TARGETS
     static const bool available = (__builtin_cpu_init(), __builtin_cpu_supports ("avx2") != 0);
     return available;
-   #else
+#else
     return false;
-   #endif
+#endif
 }
 
 bool InstructionSets::hasFma() noexcept
 {
-   #if VELORA_X86_TARGETS
+#if VELORA_X86_TARGETS
     static const bool available = (__builtin_cpu_init(), __builtin_cpu_supports ("fma") != 0);
     return available;
-   #else
+#else
     return false;
-   #endif
+#endif
 }
 
 bool InstructionSets::hasAvx512() noexcept
 {
-   #if VELORA_X86_TARGETS
-    static const bool available = (__builtin_cpu_init(), __builtin_cpu_supports ("avx512f") != 0
-                                   && __builtin_cpu_supports ("avx512dq") != 0
-                                   && __builtin_cpu_supports ("avx512vl") != 0);
+#if VELORA_X86_TARGETS
+    static const bool available = (__builtin_cpu_init(), __builtin_cpu_supports ("avx512f") != 0 && __builtin_cpu_supports ("avx512dq") != 0 && __builtin_cpu_supports ("avx512vl") != 0);
     return available;
-   #else
+#else
     return false;
-   #endif
+#endif
 }

@@ -40,17 +40,17 @@ namespace ParameterUnits
         kilohertz,
         decibels,
         milliseconds,
-        ratio,      ///< n:1
-        quality     ///< a plain Q number
+        ratio,  ///< n:1
+        quality ///< a plain Q number
     };
 
     /** A parameter's physical scale. Every scale rises with the normalised value. */
     struct Scale
     {
         Unit unit;
-        int decimals;           ///< of the label (or of the unit's usual display)
-        bool hasLabel;          ///< false for a scale that only the tools accept ("Outgain")
-        bool needsSampleRate;   ///< the compressor times depend on the host rate
+        int decimals;         ///< of the label (or of the unit's usual display)
+        bool hasLabel;        ///< false for a scale that only the tools accept ("Outgain")
+        bool needsSampleRate; ///< the compressor times depend on the host rate
     };
 
     /** The scale of a parameter, or nullptr for a switch and an unknown identifier. */
@@ -67,11 +67,17 @@ namespace ParameterUnits
     /** The inverse: a physical value, in the scale's unit, to a normalised value. */
     struct Normalised
     {
-        enum class Status { ok, noScale, noSampleRate, outOfRange };
+        enum class Status
+        {
+            ok,
+            noScale,
+            noSampleRate,
+            outOfRange
+        };
 
         Status status = Status::noScale;
-        double value = 0.0;                     ///< 0..1 when status is ok
-        double minimum = 0.0, maximum = 0.0;    ///< the physical range, when the scale is known
+        double value = 0.0;                  ///< 0..1 when status is ok
+        double minimum = 0.0, maximum = 0.0; ///< the physical range, when the scale is known
     };
 
     /** Values beyond an end by less than half of the label's last digit (what the label

@@ -6,9 +6,9 @@
 namespace
 {
     // The characters JUCE's reader skips as white space, in ASCII.
-    bool isSpace (char c) noexcept         { return c == ' ' || (c >= '\t' && c <= '\r'); }
-    bool isDigit (char c) noexcept         { return c >= '0' && c <= '9'; }
-    bool isHexDigit (char c) noexcept      { return isDigit (c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+    bool isSpace (char c) noexcept { return c == ' ' || (c >= '\t' && c <= '\r'); }
+    bool isDigit (char c) noexcept { return c >= '0' && c <= '9'; }
+    bool isHexDigit (char c) noexcept { return isDigit (c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
     bool isNameChar (char c) noexcept
     {

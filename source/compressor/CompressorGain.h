@@ -5,22 +5,22 @@
 namespace compressor
 {
 
-/** Below this the detector counts as silent: the block end flushes the envelope and the
+    /** Below this the detector counts as silent: the block end flushes the envelope and the
     level follower to 0 there. */
-constexpr float silenceLevel = 1.0e-10f;
+    constexpr float silenceLevel = 1.0e-10f;
 
-/** Power-law gain computer with a hard knee: K below the threshold T, K*(E/T)^(-S) above.
+    /** Power-law gain computer with a hard knee: K below the threshold T, K*(E/T)^(-S) above.
     The test is strict, so an envelope of exactly T gives K.
 */
-inline float hardKneeGain (float envelope, float threshold, float slope, float wetGain) noexcept
-{
-    if (envelope > threshold)
-        return std::pow (envelope / threshold, -slope) * wetGain;
+    inline float hardKneeGain (float envelope, float threshold, float slope, float wetGain) noexcept
+    {
+        if (envelope > threshold)
+            return std::pow (envelope / threshold, -slope) * wetGain;
 
-    return wetGain;
-}
+        return wetGain;
+    }
 
-/** Soft knee: blends K and the compressed gain with the weight r^2/(1 + r^2), r = E/T, where
+    /** Soft knee: blends K and the compressed gain with the weight r^2/(1 + r^2), r = E/T, where
     1/r^2 is kept finite as (T/(E + 1e-6))^2. The fractions and the sum run in double.
 
     The 1e-6 floor of the weight stops it falling with E below about 1e-6, while r^(-S)
@@ -33,23 +33,23 @@ inline float hardKneeGain (float envelope, float threshold, float slope, float w
     softKneeBlend takes powf's r^(-S) from the caller, so a block loop can run all its powf
     calls in one tight loop and the double arithmetic in another.
 */
-inline float softKneeBlend (float envelope, float threshold, float compressed, float wetGain) noexcept
-{
-    const float r = envelope / threshold;
-    const double inverseSquare = (double) threshold / ((double) envelope + 0.000001);
-    const double rd = (double) r;
-    const auto blend = (float) ((double) compressed * wetGain / (1.0 + inverseSquare * inverseSquare)
-                                + wetGain / (1.0 + rd * rd));
+    inline float softKneeBlend (float envelope, float threshold, float compressed, float wetGain) noexcept
+    {
+        const float r = envelope / threshold;
+        const double inverseSquare = (double) threshold / ((double) envelope + 0.000001);
+        const double rd = (double) r;
+        const auto blend = (float) ((double) compressed * wetGain / (1.0 + inverseSquare * inverseSquare)
+                                    + wetGain / (1.0 + rd * rd));
 
-    return envelope < silenceLevel ? wetGain : blend;
-}
+        return envelope < silenceLevel ? wetGain : blend;
+    }
 
-inline float softKneeGain (float envelope, float threshold, float slope, float wetGain) noexcept
-{
-    if (envelope < silenceLevel)
-        return wetGain;
+    inline float softKneeGain (float envelope, float threshold, float slope, float wetGain) noexcept
+    {
+        if (envelope < silenceLevel)
+            return wetGain;
 
-    return softKneeBlend (envelope, threshold, std::pow (envelope / threshold, -slope), wetGain);
-}
+        return softKneeBlend (envelope, threshold, std::pow (envelope / threshold, -slope), wetGain);
+    }
 
 } // namespace compressor

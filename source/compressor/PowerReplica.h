@@ -3,7 +3,7 @@
 namespace compressor
 {
 
-/** powf of the C library for a run of bases and one exponent, computed several lanes at a
+    /** powf of the C library for a run of bases and one exponent, computed several lanes at a
     time and giving exactly the library's results.
 
     glibc's single-precision pow is a fixed sequence of double-precision steps with small
@@ -20,47 +20,47 @@ namespace compressor
     variants apart and keeps the first that agrees with the library on all of them, or
     the library itself when none does.
 */
-class PowerReplica final
-{
-public:
-    enum class Kernel
+    class PowerReplica final
     {
-        library,        // a plain loop over the library's powf
-        separate,       // multiplies and adds rounded separately, two double lanes (SSE2)
-        fused           // fused multiply-adds, four double lanes (AVX2 and FMA)
-    };
+    public:
+        enum class Kernel
+        {
+            library,  // a plain loop over the library's powf
+            separate, // multiplies and adds rounded separately, two double lanes (SSE2)
+            fused     // fused multiply-adds, four double lanes (AVX2 and FMA)
+        };
 
-    using Reference = float (*) (float base, float exponent);
+        using Reference = float (*) (float base, float exponent);
 
-    /** The library's powf, as the gain computer has always called it. */
-    static float library (float base, float exponent) noexcept;
+        /** The library's powf, as the gain computer has always called it. */
+        static float library (float base, float exponent) noexcept;
 
-    /** Whether this build and processor can run the kernel. */
-    static bool isAvailable (Kernel kernel) noexcept;
+        /** Whether this build and processor can run the kernel. */
+        static bool isAvailable (Kernel kernel) noexcept;
 
-    /** The first available replica that gives the reference's results on the check inputs,
+        /** The first available replica that gives the reference's results on the check inputs,
         or Kernel::library. */
-    static Kernel select (Reference reference) noexcept;
+        static Kernel select (Reference reference) noexcept;
 
-    /** select (library), worked out once per process (the first call does the check). */
-    static Kernel forThisProcess() noexcept;
+        /** select (library), worked out once per process (the first call does the check). */
+        static Kernel forThisProcess() noexcept;
 
-    /** x[i] = powf (x[i], exponent) for i in 0 .. num - 1. A kernel that is not available
+        /** x[i] = powf (x[i], exponent) for i in 0 .. num - 1. A kernel that is not available
         runs as Kernel::library. No allocation, no lock. */
-    static void apply (Kernel kernel, float* x, int num, float exponent) noexcept;
+        static void apply (Kernel kernel, float* x, int num, float exponent) noexcept;
 
-    /** One result of a variant in plain scalar code (the fused one through std::fma): the
+        /** One result of a variant in plain scalar code (the fused one through std::fma): the
         oracle the vector kernels are tested against on machines whose library runs the
         other variant. */
-    static float replicate (float base, float exponent, bool fused) noexcept;
+        static float replicate (float base, float exponent, bool fused) noexcept;
 
-    /** The (base, exponent) bit patterns select() checks. */
-    struct CheckInput
-    {
-        unsigned int base, exponent;
+        /** The (base, exponent) bit patterns select() checks. */
+        struct CheckInput
+        {
+            unsigned int base, exponent;
+        };
+
+        static const CheckInput* checkInputs (int& count) noexcept;
     };
-
-    static const CheckInput* checkInputs (int& count) noexcept;
-};
 
 } // namespace compressor

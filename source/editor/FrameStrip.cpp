@@ -74,14 +74,14 @@ namespace FrameStrip
 
         switch (kind)
         {
-            case Kind::vuNeedle:    return image (vu_needle_frames_png, vu_needle_frames_pngSize, vu_needle_frames_2x_png, vu_needle_frames_2x_pngSize);
+            case Kind::vuNeedle: return image (vu_needle_frames_png, vu_needle_frames_pngSize, vu_needle_frames_2x_png, vu_needle_frames_2x_pngSize);
             case Kind::displayGrid: return image (display_grid_frames_png, display_grid_frames_pngSize, display_grid_frames_2x_png, display_grid_frames_2x_pngSize);
             case Kind::meterColumn: return image (meter_column_frames_png, meter_column_frames_pngSize, meter_column_frames_2x_png, meter_column_frames_2x_pngSize);
-            case Kind::knobGrey:    return image (knob_grey_frames_png, knob_grey_frames_pngSize, knob_grey_frames_2x_png, knob_grey_frames_2x_pngSize);
-            case Kind::knobRed:     return image (knob_red_frames_png, knob_red_frames_pngSize, knob_red_frames_2x_png, knob_red_frames_2x_pngSize);
-            case Kind::knobBlack:   return image (knob_black_frames_png, knob_black_frames_pngSize, knob_black_frames_2x_png, knob_black_frames_2x_pngSize);
-            case Kind::knobTeal:    return image (knob_teal_frames_png, knob_teal_frames_pngSize, knob_teal_frames_2x_png, knob_teal_frames_2x_pngSize);
-            case Kind::none:        break;
+            case Kind::knobGrey: return image (knob_grey_frames_png, knob_grey_frames_pngSize, knob_grey_frames_2x_png, knob_grey_frames_2x_pngSize);
+            case Kind::knobRed: return image (knob_red_frames_png, knob_red_frames_pngSize, knob_red_frames_2x_png, knob_red_frames_2x_pngSize);
+            case Kind::knobBlack: return image (knob_black_frames_png, knob_black_frames_pngSize, knob_black_frames_2x_png, knob_black_frames_2x_pngSize);
+            case Kind::knobTeal: return image (knob_teal_frames_png, knob_teal_frames_pngSize, knob_teal_frames_2x_png, knob_teal_frames_2x_pngSize);
+            case Kind::none: break;
         }
 
         return {};
@@ -96,14 +96,14 @@ namespace FrameStrip
 
         switch (kind)
         {
-            case Kind::vuNeedle:    return frameAt (vuFrames, p);
+            case Kind::vuNeedle: return frameAt (vuFrames, p);
             case Kind::displayGrid: return frameAt (gridFrames, p);
             case Kind::meterColumn: return frameAt (columnFrames, belowTopEnd (1.0f - p));
             case Kind::knobGrey:
             case Kind::knobRed:
             case Kind::knobBlack:
-            case Kind::knobTeal:    return imageWidth > 0 ? frameAt (imageHeight / imageWidth, p) : 0;
-            case Kind::none:        break;
+            case Kind::knobTeal: return imageWidth > 0 ? frameAt (imageHeight / imageWidth, p) : 0;
+            case Kind::none: break;
         }
 
         return 0;

@@ -12,7 +12,7 @@ namespace FrameStrip
     enum class Kind
     {
         none,
-        vuNeedle,       // the layouts: FrameStripGeometry.h
+        vuNeedle, // the layouts: FrameStripGeometry.h
         displayGrid,
         meterColumn,
         knobGrey,

@@ -132,9 +132,9 @@ juce::Slider& VeloraAudioProcessorEditor::getMeter (int index) const
 {
     switch (index)
     {
-        case 0:  return *vuMeter;
-        case 1:  return *gateMeter;
-        case 2:  return *outputMeterLeft;
+        case 0: return *vuMeter;
+        case 1: return *gateMeter;
+        case 2: return *outputMeterLeft;
         default: return *outputMeterRight;
     }
 }

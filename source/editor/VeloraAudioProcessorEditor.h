@@ -50,7 +50,7 @@ public:
     /** Resizes the editor (and with it the host's window) to a zoom step and remembers the
         step for the next editor; anything but a step is ignored. */
     void setZoomPercent (int percent);
-    int getZoomPercent() const noexcept                     { return zoomPercent; }
+    int getZoomPercent() const noexcept { return zoomPercent; }
 
     /** The menu a right click on the panel opens: one item per zoom step, whose result is
         the step in percent, the current one ticked. */
@@ -60,13 +60,13 @@ public:
     static const juce::Colour surroundColour;
 
     /** The components, in the order of the layout tables, for inspection. */
-    juce::Slider& getControl (int index) const              { return *controls[(size_t) index]; }
+    juce::Slider& getControl (int index) const { return *controls[(size_t) index]; }
     juce::Slider& getMeter (int index) const;
-    MySliderLabel& getValueLabel (int index)                { return valueLabels[(size_t) index]; }
-    juce::Label& getVersionLabel() noexcept                 { return versionLabel; }
-    juce::TextButton& getSwitch (int index) const           { return *switches[(size_t) index]; }
-    juce::TextButton& getOverloadLed (int index) const      { return index == 0 ? *inputOverload : *outputOverload; }
-    juce::Component& getContentComponent() noexcept         { return contentComponent; }
+    MySliderLabel& getValueLabel (int index) { return valueLabels[(size_t) index]; }
+    juce::Label& getVersionLabel() noexcept { return versionLabel; }
+    juce::TextButton& getSwitch (int index) const { return *switches[(size_t) index]; }
+    juce::TextButton& getOverloadLed (int index) const { return index == 0 ? *inputOverload : *outputOverload; }
+    juce::Component& getContentComponent() noexcept { return contentComponent; }
 
 private:
     int indexOfControl (const juce::Slider* slider) const noexcept;

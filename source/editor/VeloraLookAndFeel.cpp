@@ -65,7 +65,7 @@ void VeloraLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int w
     // with every side multiplied.
     const auto source = FrameStrip::sourceArea (kind, image.getWidth() / density, image.getHeight() / density,
                                                 sliderPosProportional, { x, y, width, height })
-                        * density;
+        * density;
 
     g.drawImage (image, x, y, width, height, source.getX(), source.getY(), source.getWidth(), source.getHeight());
 }

@@ -227,8 +227,8 @@ namespace
 
         designLfBand (v, sampleRate, limits, design);
 
-        designMidBand (v, { P::lowMidFreq,  P::lowMidGain,  P::lowMidQ,  50.0,   350.0,   0, EqDesign::lmfPeak }, sampleRate, limits, design);
-        designMidBand (v, { P::midFreq,     P::midGain,     P::midQ,     330.0,  2170.0,  1, EqDesign::mfPeak },  sampleRate, limits, design);
+        designMidBand (v, { P::lowMidFreq, P::lowMidGain, P::lowMidQ, 50.0, 350.0, 0, EqDesign::lmfPeak }, sampleRate, limits, design);
+        designMidBand (v, { P::midFreq, P::midGain, P::midQ, 330.0, 2170.0, 1, EqDesign::mfPeak }, sampleRate, limits, design);
         designMidBand (v, { P::highMidFreq, P::highMidGain, P::highMidQ, 1800.0, 14200.0, 2, EqDesign::hmfPeak }, sampleRate, limits, design);
 
         designHfBand (v, sampleRate, limits, design);
@@ -310,14 +310,14 @@ EqDesign designEqualiser (const EqParameterSnapshot& values, float sampleRate, N
     design.allpassCoefficient = -0.7995827f;
     design.outgainFactor = (float) std::pow (10.0, 1.2 * values[P::outgain] - 0.6);
 
-    design.bypassed       = isOn (values, P::bypass);
-    design.lmfEnabled     = isOn (values, P::lmfIn);
-    design.mfEnabled      = isOn (values, P::mfIn);
-    design.hmfEnabled     = isOn (values, P::hmfIn);
+    design.bypassed = isOn (values, P::bypass);
+    design.lmfEnabled = isOn (values, P::lmfIn);
+    design.mfEnabled = isOn (values, P::mfIn);
+    design.hmfEnabled = isOn (values, P::hmfIn);
     design.filtersEnabled = isOn (values, P::lphpIn);
-    design.lfEnabled      = isOn (values, P::lfIn);
-    design.hfEnabled      = isOn (values, P::hfIn);
-    design.lowCutEnabled  = isOn (values, P::lowcutIn);
+    design.lfEnabled = isOn (values, P::lfIn);
+    design.hfEnabled = isOn (values, P::hfIn);
+    design.lowCutEnabled = isOn (values, P::lowcutIn);
     design.highCutEnabled = isOn (values, P::highcutIn);
 
     return design;

@@ -11,8 +11,8 @@
 */
 namespace EqShapeTables
 {
-    constexpr int numGainSteps = 13;  // 0, 1, ..., 12 dB
-    constexpr int numLfPoints = 10;   // 30, 60, ..., 300 Hz
+    constexpr int numGainSteps = 13; // 0, 1, ..., 12 dB
+    constexpr int numLfPoints = 10;  // 30, 60, ..., 300 Hz
     constexpr int numHfPoints = 11;
     constexpr int numQPoints = 11;
 

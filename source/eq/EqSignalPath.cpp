@@ -51,14 +51,14 @@ namespace
 
                 switch (plan.numActive)
                 {
-                    case 1:  mono (std::integral_constant<int, 1>()); break;
-                    case 2:  mono (std::integral_constant<int, 2>()); break;
-                    case 3:  mono (std::integral_constant<int, 3>()); break;
-                    case 4:  mono (std::integral_constant<int, 4>()); break;
-                    case 5:  mono (std::integral_constant<int, 5>()); break;
-                    case 6:  mono (std::integral_constant<int, 6>()); break;
-                    case 7:  mono (std::integral_constant<int, 7>()); break;
-                    case 8:  mono (std::integral_constant<int, 8>()); break;
+                    case 1: mono (std::integral_constant<int, 1>()); break;
+                    case 2: mono (std::integral_constant<int, 2>()); break;
+                    case 3: mono (std::integral_constant<int, 3>()); break;
+                    case 4: mono (std::integral_constant<int, 4>()); break;
+                    case 5: mono (std::integral_constant<int, 5>()); break;
+                    case 6: mono (std::integral_constant<int, 6>()); break;
+                    case 7: mono (std::integral_constant<int, 7>()); break;
+                    case 8: mono (std::integral_constant<int, 8>()); break;
                     default: mono (std::integral_constant<int, 9>()); break;
                 }
 
@@ -73,8 +73,8 @@ namespace
             double* colouredIn = links + 4;
 
             const int wideDone = ! (stereo && plan.wideColouring) ? 0
-                               : plan.longProducts ? colourChunkWithLongProducts (io, start, length, gain, strands0, strands1, colouredIn)
-                                                   : colourChunkWide (io, start, length, gain, strands0, strands1, colouredIn);
+                : plan.longProducts                               ? colourChunkWithLongProducts (io, start, length, gain, strands0, strands1, colouredIn)
+                                                                  : colourChunkWide (io, start, length, gain, strands0, strands1, colouredIn);
 
             if (wideDone < length)
                 colourChunk<stereo> (io, start + wideDone, length - wideDone, gain, strands0, strands1, draws,
@@ -114,9 +114,9 @@ namespace
 //==============================================================================
 EqSignalPath::Kernel EqSignalPath::widestKernel() noexcept
 {
-   #if ! VELORA_SSE2
+#if ! VELORA_SSE2
     return Kernel::sse2;
-   #else
+#else
     if (! InstructionSets::hasAvx())
         return Kernel::sse2;
 
@@ -124,7 +124,7 @@ EqSignalPath::Kernel EqSignalPath::widestKernel() noexcept
         return Kernel::avx;
 
     return InstructionSets::hasAvx512() ? Kernel::avx512 : Kernel::avx2;
-   #endif
+#endif
 }
 
 EqSignalPath::EqSignalPath() noexcept : kernel (widestKernel()) {}
@@ -178,7 +178,7 @@ juce::int64 EqSignalPath::stateAfterBlock (juce::int64 blockState, int numSample
 {
     const auto totalDraws = 3 * (std::uint64_t) numSamples * (std::uint64_t) numChannels;
     return (juce::int64) (LinearCongruentialRandom::jumpOf (totalDraws).apply ((std::uint64_t) blockState)
-                         & LinearCongruentialRandom::stateMask);
+                          & LinearCongruentialRandom::stateMask);
 }
 
 #if VELORA_SSE2
@@ -210,13 +210,21 @@ void EqSignalPath::processPart (float* channel0, float* channel1, int numSamples
 
     if (! design.bypassed)
     {
-        if (design.filtersEnabled && design.lowCutEnabled)   add (EqDesign::highPass);
-        if (design.lfEnabled)                                { add (EqDesign::lfShelf); add (EqDesign::lfBell); }
-        if (design.filtersEnabled && design.highCutEnabled)  add (EqDesign::lowPass);
-        if (design.hfEnabled)                                { add (EqDesign::hfShelf); add (EqDesign::hfBell); }
-        if (design.lmfEnabled)                               add (EqDesign::lmfPeak);
-        if (design.mfEnabled)                                add (EqDesign::mfPeak);
-        if (design.hmfEnabled)                               add (EqDesign::hmfPeak);
+        if (design.filtersEnabled && design.lowCutEnabled) add (EqDesign::highPass);
+        if (design.lfEnabled)
+        {
+            add (EqDesign::lfShelf);
+            add (EqDesign::lfBell);
+        }
+        if (design.filtersEnabled && design.highCutEnabled) add (EqDesign::lowPass);
+        if (design.hfEnabled)
+        {
+            add (EqDesign::hfShelf);
+            add (EqDesign::hfBell);
+        }
+        if (design.lmfEnabled) add (EqDesign::lmfPeak);
+        if (design.mfEnabled) add (EqDesign::mfPeak);
+        if (design.hmfEnabled) add (EqDesign::hmfPeak);
     }
 
     plan.wide = stereo && plan.numActive > 0 && kernel >= Kernel::avx;
@@ -308,13 +316,21 @@ void EqSignalPath::processPart (float* channel0, float* channel1, int numSamples
 
     if (! design.bypassed)
     {
-        if (design.filtersEnabled && design.lowCutEnabled)   active[numActive++] = EqDesign::highPass;
-        if (design.lfEnabled)                                { active[numActive++] = EqDesign::lfShelf; active[numActive++] = EqDesign::lfBell; }
-        if (design.filtersEnabled && design.highCutEnabled)  active[numActive++] = EqDesign::lowPass;
-        if (design.hfEnabled)                                { active[numActive++] = EqDesign::hfShelf; active[numActive++] = EqDesign::hfBell; }
-        if (design.lmfEnabled)                               active[numActive++] = EqDesign::lmfPeak;
-        if (design.mfEnabled)                                active[numActive++] = EqDesign::mfPeak;
-        if (design.hmfEnabled)                               active[numActive++] = EqDesign::hmfPeak;
+        if (design.filtersEnabled && design.lowCutEnabled) active[numActive++] = EqDesign::highPass;
+        if (design.lfEnabled)
+        {
+            active[numActive++] = EqDesign::lfShelf;
+            active[numActive++] = EqDesign::lfBell;
+        }
+        if (design.filtersEnabled && design.highCutEnabled) active[numActive++] = EqDesign::lowPass;
+        if (design.hfEnabled)
+        {
+            active[numActive++] = EqDesign::hfShelf;
+            active[numActive++] = EqDesign::hfBell;
+        }
+        if (design.lmfEnabled) active[numActive++] = EqDesign::lmfPeak;
+        if (design.mfEnabled) active[numActive++] = EqDesign::mfPeak;
+        if (design.hmfEnabled) active[numActive++] = EqDesign::hmfPeak;
     }
 
     const float c = design.allpassCoefficient;

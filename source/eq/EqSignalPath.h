@@ -39,10 +39,10 @@ public:
     enum class Kernel
     {
         sse2,
-        avx,    // two-channel blocks: two sections per four-double vector
-        avx2,   // and the colouring four samples at a time
-        avx512  // on four lanes still: the colouring's 64-bit products in one instruction,
-                // and all sections in one group in the thirty-two registers
+        avx,   // two-channel blocks: two sections per four-double vector
+        avx2,  // and the colouring four samples at a time
+        avx512 // on four lanes still: the colouring's 64-bit products in one instruction,
+               // and all sections in one group in the thirty-two registers
     };
 
     /** The widest set this build and this processor run. */
@@ -58,7 +58,7 @@ public:
         the widest. All give the same bits: tests and benchmarks choose to compare and time
         them. Call it from the thread that processes, or while nothing does. */
     Kernel useKernel (Kernel requested) noexcept;
-    Kernel getKernel() const noexcept    { return kernel; }
+    Kernel getKernel() const noexcept { return kernel; }
 
     /** Sets the allpass memory of both channels to zero; the sections keep theirs. */
     void clearAllpass() noexcept;

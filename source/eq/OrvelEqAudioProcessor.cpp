@@ -26,12 +26,12 @@ OrvelEqAudioProcessor::OrvelEqAudioProcessor()
 
 OrvelEqAudioProcessor::~OrvelEqAudioProcessor() = default;
 
-const juce::String OrvelEqAudioProcessor::getName() const    { return "Velora"; }
-void OrvelEqAudioProcessor::releaseResources()                {}
-double OrvelEqAudioProcessor::getTailLengthSeconds() const   { return 0.0; }
-bool OrvelEqAudioProcessor::acceptsMidi() const               { return false; }
-bool OrvelEqAudioProcessor::producesMidi() const              { return false; }
-bool OrvelEqAudioProcessor::hasEditor() const                 { return true; }
+const juce::String OrvelEqAudioProcessor::getName() const { return "Velora"; }
+void OrvelEqAudioProcessor::releaseResources() {}
+double OrvelEqAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+bool OrvelEqAudioProcessor::acceptsMidi() const { return false; }
+bool OrvelEqAudioProcessor::producesMidi() const { return false; }
+bool OrvelEqAudioProcessor::hasEditor() const { return true; }
 juce::AudioProcessorEditor* OrvelEqAudioProcessor::createEditor() { return nullptr; }
 
 //==============================================================================
@@ -91,10 +91,9 @@ void OrvelEqAudioProcessor::recalculateFilters (float newSampleRate)
     sampleRate.store (newSampleRate);
 
     design.update ([this] (EqDesign& d)
-    {
+                   {
         d = designEqualiser (snapshotValues(), sampleRate.load());
-        d.allpassResetGeneration = allpassResetGeneration.load();
-    });
+        d.allpassResetGeneration = allpassResetGeneration.load(); });
 
     sendChangeMessage();
 }

@@ -76,18 +76,18 @@ public:
     void setRandomSeed (juce::int64 seed);
 
     /** The colouring generator's seed as juce::Random reports it. Audio thread or tests only. */
-    juce::int64 getRandomState() const noexcept           { return random.getSeed(); }
+    juce::int64 getRandomState() const noexcept { return random.getSeed(); }
 
     /** The sample path's state, for inspection between blocks. */
-    const EqSignalPath& getSignalPath() const noexcept    { return signalPath; }
+    const EqSignalPath& getSignalPath() const noexcept { return signalPath; }
 
     /** Chooses this instance's kernels (EqSignalPath::useKernel), for the tests and the
         benchmarks that compare and time them; returns the set now in use. */
-    EqSignalPath::Kernel useKernel (EqSignalPath::Kernel requested) noexcept  { return signalPath.useKernel (requested); }
+    EqSignalPath::Kernel useKernel (EqSignalPath::Kernel requested) noexcept { return signalPath.useKernel (requested); }
 
     /** The design of the latest redesign. For inspection while no other thread redesigns. */
-    const EqDesign& getCurrentDesign() const noexcept     { return design.peekLatest(); }
-    float getDesignSampleRate() const noexcept            { return sampleRate.load(); }
+    const EqDesign& getCurrentDesign() const noexcept { return design.peekLatest(); }
+    float getDesignSampleRate() const noexcept { return sampleRate.load(); }
 
 private:
     using AtomicValues = std::array<std::atomic<double>, EqParameterTable::numParameters>;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #if VELORA_SSE2
- #include <emmintrin.h>
+#include <emmintrin.h>
 #endif
 
 namespace
@@ -53,7 +53,7 @@ void HalfBandFilter::designHalfBandCoefficients (std::array<double, 2>& coeffici
         for (int m = 0;; ++m)
         {
             const double term = ((m & 1) != 0 ? -1.0 : 1.0) * integerPower (q, m * (m + 1))
-                                  * std::sin ((2 * m + 1) * c * pi / order);
+                * std::sin ((2 * m + 1) * c * pi / order);
             numerator += term;
 
             if (std::abs (term) <= 1e-100)
@@ -68,7 +68,7 @@ void HalfBandFilter::designHalfBandCoefficients (std::array<double, 2>& coeffici
         for (int m = 1;; ++m)
         {
             const double term = ((m & 1) != 0 ? -1.0 : 1.0) * integerPower (q, m * m)
-                                  * std::cos (2 * m * c * pi / order);
+                * std::cos (2 * m * c * pi / order);
             denominator += term;
 
             if (std::abs (term) <= 1e-100)
@@ -155,8 +155,14 @@ void HalfBandFilter::upsampleStereo (HalfBandFilter& left, HalfBandFilter& right
     alignas (16) float xs[4], ys[4];
     _mm_store_ps (xs, x);
     _mm_store_ps (ys, y);
-    left.x0 = xs[0];  left.x1 = xs[1];  right.x0 = xs[2];  right.x1 = xs[3];
-    left.y0 = ys[0];  left.y1 = ys[1];  right.y0 = ys[2];  right.y1 = ys[3];
+    left.x0 = xs[0];
+    left.x1 = xs[1];
+    right.x0 = xs[2];
+    right.x1 = xs[3];
+    left.y0 = ys[0];
+    left.y1 = ys[1];
+    right.y0 = ys[2];
+    right.y1 = ys[3];
 }
 
 // Lanes: left odd -> path 0, left even -> path 1, then the same for the right.
@@ -186,8 +192,14 @@ void HalfBandFilter::downsampleStereo (HalfBandFilter& left, HalfBandFilter& rig
     alignas (16) float xs[4], ys[4];
     _mm_store_ps (xs, x);
     _mm_store_ps (ys, y);
-    left.x0 = xs[0];  left.x1 = xs[1];  right.x0 = xs[2];  right.x1 = xs[3];
-    left.y0 = ys[0];  left.y1 = ys[1];  right.y0 = ys[2];  right.y1 = ys[3];
+    left.x0 = xs[0];
+    left.x1 = xs[1];
+    right.x0 = xs[2];
+    right.x1 = xs[3];
+    left.y0 = ys[0];
+    left.y1 = ys[1];
+    right.y0 = ys[2];
+    right.y1 = ys[3];
 }
 
 #else

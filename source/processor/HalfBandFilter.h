@@ -18,8 +18,8 @@ public:
     static void designHalfBandCoefficients (std::array<double, 2>& coefficients);
 
     /** Host-rate samples handled by one call. */
-    void setNumSamples (int newNumSamples) noexcept     { numSamples = newNumSamples; }
-    int getNumSamples() const noexcept                  { return numSamples; }
+    void setNumSamples (int newNumSamples) noexcept { numSamples = newNumSamples; }
+    int getNumSamples() const noexcept { return numSamples; }
 
     /** Reads numSamples samples, writes 2 * numSamples. */
     void upsample (const float* input, float* output) noexcept;

@@ -51,8 +51,7 @@ namespace
 }
 
 VeloraAudioProcessor::VeloraAudioProcessor()
-    : juce::AudioProcessor (BusesProperties().withInput ("In", juce::AudioChannelSet::stereo(), true)
-                                             .withOutput ("Out", juce::AudioChannelSet::stereo(), true))
+    : juce::AudioProcessor (BusesProperties().withInput ("In", juce::AudioChannelSet::stereo(), true).withOutput ("Out", juce::AudioChannelSet::stereo(), true))
 {
     compressorEngine = std::make_unique<compressor::CompressorFilter>();
     eqEngine = std::make_unique<OrvelEqAudioProcessor>();
@@ -83,17 +82,17 @@ VeloraAudioProcessor::VeloraAudioProcessor()
     }
 
     values.gateThreshold = parameters->getRawParameterValue (HostParameters::gateThreshold);
-    values.gateRange     = parameters->getRawParameterValue (HostParameters::gateRange);
-    values.gateAttack    = parameters->getRawParameterValue (HostParameters::gateAttack);
-    values.gateRelease   = parameters->getRawParameterValue (HostParameters::gateRelease);
-    values.inputGain     = parameters->getRawParameterValue (HostParameters::inputGain);
-    values.outputGain    = parameters->getRawParameterValue (HostParameters::outputGain);
-    values.eqOn          = parameters->getRawParameterValue (HostParameters::eqOn);
-    values.compOn        = parameters->getRawParameterValue (HostParameters::compOn);
-    values.gateOn        = parameters->getRawParameterValue (HostParameters::gateOn);
-    values.compBeforeEq  = parameters->getRawParameterValue (HostParameters::compBeforeEq);
-    values.oversampling  = parameters->getRawParameterValue (HostParameters::oversampling);
-    values.phaseInvert   = parameters->getRawParameterValue (HostParameters::phaseInvert);
+    values.gateRange = parameters->getRawParameterValue (HostParameters::gateRange);
+    values.gateAttack = parameters->getRawParameterValue (HostParameters::gateAttack);
+    values.gateRelease = parameters->getRawParameterValue (HostParameters::gateRelease);
+    values.inputGain = parameters->getRawParameterValue (HostParameters::inputGain);
+    values.outputGain = parameters->getRawParameterValue (HostParameters::outputGain);
+    values.eqOn = parameters->getRawParameterValue (HostParameters::eqOn);
+    values.compOn = parameters->getRawParameterValue (HostParameters::compOn);
+    values.gateOn = parameters->getRawParameterValue (HostParameters::gateOn);
+    values.compBeforeEq = parameters->getRawParameterValue (HostParameters::compBeforeEq);
+    values.oversampling = parameters->getRawParameterValue (HostParameters::oversampling);
+    values.phaseInvert = parameters->getRawParameterValue (HostParameters::phaseInvert);
 
     resetPeakHolds();
 
@@ -112,12 +111,12 @@ VeloraAudioProcessor::VeloraAudioProcessor()
 VeloraAudioProcessor::~VeloraAudioProcessor() = default;
 
 //==============================================================================
-const juce::String VeloraAudioProcessor::getName() const        { return "Velora"; }
-void VeloraAudioProcessor::releaseResources()                    {}
-double VeloraAudioProcessor::getTailLengthSeconds() const       { return 0.0; }
-bool VeloraAudioProcessor::acceptsMidi() const                   { return false; }
-bool VeloraAudioProcessor::producesMidi() const                  { return false; }
-bool VeloraAudioProcessor::hasEditor() const                     { return true; }
+const juce::String VeloraAudioProcessor::getName() const { return "Velora"; }
+void VeloraAudioProcessor::releaseResources() {}
+double VeloraAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+bool VeloraAudioProcessor::acceptsMidi() const { return false; }
+bool VeloraAudioProcessor::producesMidi() const { return false; }
+bool VeloraAudioProcessor::hasEditor() const { return true; }
 
 juce::AudioProcessorEditor* VeloraAudioProcessor::createEditor()
 {
@@ -130,11 +129,11 @@ bool VeloraAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) c
     return layouts.getMainInputChannelSet() == output && (output.size() == 1 || output.size() == 2);
 }
 
-const juce::String VeloraAudioProcessor::getInputChannelName (int channelIndex) const   { return juce::String (channelIndex + 1); }
-const juce::String VeloraAudioProcessor::getOutputChannelName (int channelIndex) const  { return juce::String (channelIndex + 1); }
-bool VeloraAudioProcessor::isInputChannelStereoPair (int) const                         { return true; }
-bool VeloraAudioProcessor::isOutputChannelStereoPair (int) const                        { return true; }
-bool VeloraAudioProcessor::silenceInProducesSilenceOut() const                          { return false; }
+const juce::String VeloraAudioProcessor::getInputChannelName (int channelIndex) const { return juce::String (channelIndex + 1); }
+const juce::String VeloraAudioProcessor::getOutputChannelName (int channelIndex) const { return juce::String (channelIndex + 1); }
+bool VeloraAudioProcessor::isInputChannelStereoPair (int) const { return true; }
+bool VeloraAudioProcessor::isOutputChannelStereoPair (int) const { return true; }
+bool VeloraAudioProcessor::silenceInProducesSilenceOut() const { return false; }
 
 void VeloraAudioProcessor::setRandomSeed (juce::int64 seed)
 {
@@ -208,9 +207,7 @@ void VeloraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
     const float inputValue = valueOf (values.inputGain);
     buffer.applyGain (inputGainConversion.get ({ inputValue }, [=]
-    {
-        return ParameterUnits::decibelsToGain (ParameterUnits::inputGainDecibels (inputValue));
-    }));
+                                               { return ParameterUnits::decibelsToGain (ParameterUnits::inputGainDecibels (inputValue)); }));
 
     BlockSettings settings;
     settings.compBeforeEq = isOn (values.compBeforeEq);
@@ -225,9 +222,7 @@ void VeloraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     const std::array<float, 4> gateValues { valueOf (values.gateThreshold), valueOf (values.gateAttack),
                                             valueOf (values.gateRelease), valueOf (values.gateRange) };
     settings.gateSettings = gateConversion.get (gateValues, [&]
-    {
-        return NoiseGate::convertSettings (gateValues[0], gateValues[1], gateValues[2], gateValues[3]);
-    });
+                                                { return NoiseGate::convertSettings (gateValues[0], gateValues[1], gateValues[2], gateValues[3]); });
 
     float inputPeak = 0.0f;
     for (int channel = 0; channel < numChannels; ++channel)
@@ -257,9 +252,7 @@ void VeloraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
     const float outputValue = valueOf (values.outputGain);
     const float outputGain = outputGainConversion.get ({ outputValue }, [=]
-    {
-        return ParameterUnits::decibelsToGain (ParameterUnits::outputGainDecibels (outputValue));
-    });
+                                                       { return ParameterUnits::decibelsToGain (ParameterUnits::outputGainDecibels (outputValue)); });
     buffer.applyGain (isOn (values.phaseInvert) ? -outputGain : outputGain);
 
     measureOutput (buffer);
@@ -268,8 +261,10 @@ void VeloraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 void VeloraAudioProcessor::runStages (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages,
                                       const BlockSettings& settings, float dt)
 {
-    const auto runCompressor = [&] { compressorEngine->processBlock (buffer, midiMessages); };
-    const auto runEqualiser = [&] { eqEngine->processBlock (buffer, midiMessages); };
+    const auto runCompressor = [&]
+    { compressorEngine->processBlock (buffer, midiMessages); };
+    const auto runEqualiser = [&]
+    { eqEngine->processBlock (buffer, midiMessages); };
     runInOrder (buffer, settings, dt, runCompressor, runEqualiser);
 }
 
@@ -379,9 +374,12 @@ void VeloraAudioProcessor::runStagesInChunks (juce::AudioBuffer<float>& buffer, 
         juce::AudioBuffer<float> work (workingBuffer.getArrayOfWritePointers(), channels, 2 * length);
 
         upsample (buffer, start, work);
-        runInOrder (work, settings, dt,
-                    [&] { compressorEngine->processSegment (work); },
-                    [&] { eqEngine->processSegment (work); });
+        runInOrder (
+            work, settings, dt,
+            [&]
+            { compressorEngine->processSegment (work); },
+            [&]
+            { eqEngine->processSegment (work); });
         downsample (work, buffer, start);
     }
 
@@ -481,8 +479,8 @@ void VeloraAudioProcessor::parameterChanged (const juce::String& parameterID, fl
 }
 
 //==============================================================================
-int VeloraAudioProcessor::getNumPrograms()          { return numPrograms; }
-int VeloraAudioProcessor::getCurrentProgram()       { return currentProgram.load(); }
+int VeloraAudioProcessor::getNumPrograms() { return numPrograms; }
+int VeloraAudioProcessor::getCurrentProgram() { return currentProgram.load(); }
 
 void VeloraAudioProcessor::setCurrentProgram (int index)
 {
@@ -552,8 +550,7 @@ juce::ValueTree VeloraAudioProcessor::parameterState() const
     juce::ValueTree state ("PARAMETERS");
 
     for (const auto& id : ids)
-        state.appendChild (juce::ValueTree ("PARAM", { { "id", id },
-                                                       { "value", parameters->getRawParameterValue (id)->load() } }),
+        state.appendChild (juce::ValueTree ("PARAM", { { "id", id }, { "value", parameters->getRawParameterValue (id)->load() } }),
                            nullptr);
 
     return state;
@@ -598,7 +595,7 @@ bool VeloraAudioProcessor::restoreState (const juce::XmlElement& xml)
             // listeners of the first write even when nothing changes, and the engines would
             // then swap their exact defaults for the stored single-precision ones.
             if (parameter != nullptr && parseStoredValue (param->getStringAttribute ("value"), value)
-                 && value != parameter->getValue())
+                && value != parameter->getValue())
                 parameter->setValueNotifyingHost (value);
         }
     }

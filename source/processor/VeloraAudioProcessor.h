@@ -14,7 +14,10 @@
 
 class OrvelEqAudioProcessor;
 
-namespace compressor { class CompressorFilter; }
+namespace compressor
+{
+    class CompressorFilter;
+}
 
 /** One console channel: input gain, gate, compressor and equaliser in a switchable
     order, optionally at twice the host rate, then output gain and polarity.
@@ -70,9 +73,9 @@ public:
 
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
-    juce::AudioProcessorValueTreeState& getParameterTree() noexcept     { return *parameters; }
-    compressor::CompressorFilter& getCompressorEngine() noexcept        { return *compressorEngine; }
-    OrvelEqAudioProcessor& getEqEngine() noexcept                       { return *eqEngine; }
+    juce::AudioProcessorValueTreeState& getParameterTree() noexcept { return *parameters; }
+    compressor::CompressorFilter& getCompressorEngine() noexcept { return *compressorEngine; }
+    OrvelEqAudioProcessor& getEqEngine() noexcept { return *eqEngine; }
 
     /** What the processor has measured, in one snapshot for the editor's meters and the
         renderer's report: callers ask the processor, not its engines. */
@@ -82,33 +85,33 @@ public:
         float gateGain = 1.0f;
         bool eqEnabled = false, gateEnabled = false, compEnabled = false;
         bool inputOverloaded = false, outputOverloaded = false;
-        float compressorGain = 1.0f;     // the compressor's gain at the end of the latest block
-        float compressorWetGain = 1.0f;  // its resting gain: make-up times mix
+        float compressorGain = 1.0f;    // the compressor's gain at the end of the latest block
+        float compressorWetGain = 1.0f; // its resting gain: make-up times mix
     };
 
     /** Any thread; each reading is as fresh as its own last write. */
     Readings getReadings() const noexcept;
 
     /** The same readings one at a time (any thread). */
-    PeakHold getOutputPeakLeft() const noexcept     { return outputPeakLeft.load(); }
-    PeakHold getOutputPeakRight() const noexcept    { return outputPeakRight.load(); }
-    float getGateGain() const noexcept              { return gateGain.load (std::memory_order_relaxed); }
-    bool isEqEnabled() const noexcept               { return eqEnabled.load (std::memory_order_relaxed); }
-    bool isGateEnabled() const noexcept             { return gateEnabled.load (std::memory_order_relaxed); }
-    bool isCompEnabled() const noexcept             { return compEnabled.load (std::memory_order_relaxed); }
-    bool isInputOverloaded() const noexcept         { return inputOverloadFlag.load (std::memory_order_relaxed); }
-    bool isOutputOverloaded() const noexcept        { return outputOverloadFlag.load (std::memory_order_relaxed); }
+    PeakHold getOutputPeakLeft() const noexcept { return outputPeakLeft.load(); }
+    PeakHold getOutputPeakRight() const noexcept { return outputPeakRight.load(); }
+    float getGateGain() const noexcept { return gateGain.load (std::memory_order_relaxed); }
+    bool isEqEnabled() const noexcept { return eqEnabled.load (std::memory_order_relaxed); }
+    bool isGateEnabled() const noexcept { return gateEnabled.load (std::memory_order_relaxed); }
+    bool isCompEnabled() const noexcept { return compEnabled.load (std::memory_order_relaxed); }
+    bool isInputOverloaded() const noexcept { return inputOverloadFlag.load (std::memory_order_relaxed); }
+    bool isOutputOverloaded() const noexcept { return outputOverloadFlag.load (std::memory_order_relaxed); }
 
     /** The approximate millisecond counter by default; tests replace it to step time. */
     using MillisecondClock = juce::uint32 (*)();
-    void setMillisecondClock (MillisecondClock newClock) noexcept   { clock = newClock != nullptr ? newClock : defaultClock; }
+    void setMillisecondClock (MillisecondClock newClock) noexcept { clock = newClock != nullptr ? newClock : defaultClock; }
 
     /** Reproducible colouring for renders and tests (applied from the next block). */
     void setRandomSeed (juce::int64 seed);
 
     /** The half-band filters, for inspection. */
-    const HalfBandFilter& getUpsampler (int channel) const noexcept     { return channel == 0 ? *upsamplerLeft : *upsamplerRight; }
-    const HalfBandFilter& getDownsampler (int channel) const noexcept   { return channel == 0 ? *downsamplerLeft : *downsamplerRight; }
+    const HalfBandFilter& getUpsampler (int channel) const noexcept { return channel == 0 ? *upsamplerLeft : *upsamplerRight; }
+    const HalfBandFilter& getDownsampler (int channel) const noexcept { return channel == 0 ? *downsamplerLeft : *downsamplerRight; }
 
 private:
     /** The stored form of the parameter values, made without touching the shared tree. */

@@ -23,7 +23,7 @@ namespace
 
     // The manual page lists the same options; a test compares the two.
     const char* const helpText =
-R"(usage: velora [options]
+        R"(usage: velora [options]
 
 Runs the Velora channel strip as an application of its own: audio from the chosen
 input device goes through the channel to the chosen output device, with the
@@ -53,10 +53,12 @@ public:
         : juce::StandaloneFilterWindow (title,
                                         juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
                                         settings, false),
-          notice (getDeviceManager(), [this] { pluginHolder->showAudioSettingsDialog(); })
+          notice (getDeviceManager(), [this]
+                  { pluginHolder->showAudioSettingsDialog(); })
     {
         Component::addChildComponent (notice);
-        notice.onVisibilityChange = [this] { fitToContent(); };
+        notice.onVisibilityChange = [this]
+        { fitToContent(); };
         fitToContent();
     }
 
@@ -105,10 +107,10 @@ public:
         settingsFile = options.getDefaultFile();
     }
 
-    const juce::String getApplicationName() override            { return JucePlugin_Name; }
-    const juce::String getApplicationVersion() override         { return JucePlugin_VersionString; }
-    bool moreThanOneInstanceAllowed() override                  { return true; }
-    void anotherInstanceStarted (const juce::String&) override  {}
+    const juce::String getApplicationName() override { return JucePlugin_Name; }
+    const juce::String getApplicationVersion() override { return JucePlugin_VersionString; }
+    bool moreThanOneInstanceAllowed() override { return true; }
+    void anotherInstanceStarted (const juce::String&) override {}
 
     void initialise (const juce::String&) override
     {

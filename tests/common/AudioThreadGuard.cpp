@@ -7,24 +7,24 @@
 #include <cstdlib>
 #include <new>
 
-#if defined (__SANITIZE_ADDRESS__) || defined (__SANITIZE_THREAD__)
- #define VELORA_SANITIZER_ALLOCATOR 1
-#elif defined (__has_feature)
- #if __has_feature (address_sanitizer) || __has_feature (thread_sanitizer)
-  #define VELORA_SANITIZER_ALLOCATOR 1
- #endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VELORA_SANITIZER_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define VELORA_SANITIZER_ALLOCATOR 1
+#endif
 #endif
 
-#if defined (__SANITIZE_THREAD__)
- #define VELORA_SANITIZER_LOCKS 1
-#elif defined (__has_feature)
- #if __has_feature (thread_sanitizer)
-  #define VELORA_SANITIZER_LOCKS 1
- #endif
+#if defined(__SANITIZE_THREAD__)
+#define VELORA_SANITIZER_LOCKS 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define VELORA_SANITIZER_LOCKS 1
+#endif
 #endif
 
 #if VELORA_SANITIZER_ALLOCATOR
- #include <sanitizer/allocator_interface.h>
+#include <sanitizer/allocator_interface.h>
 #endif
 
 namespace
@@ -35,9 +35,18 @@ namespace
     thread_local std::size_t deallocationCount = 0;
     thread_local std::size_t lockCount = 0;
 
-    void noteAllocation() noexcept      { if (watching) ++allocationCount; }
-    void noteDeallocation() noexcept    { if (watching) ++deallocationCount; }
-    void noteLock() noexcept            { if (watching) ++lockCount; }
+    void noteAllocation() noexcept
+    {
+        if (watching) ++allocationCount;
+    }
+    void noteDeallocation() noexcept
+    {
+        if (watching) ++deallocationCount;
+    }
+    void noteLock() noexcept
+    {
+        if (watching) ++lockCount;
+    }
 
     template <typename Function>
     Function next (const char* name) noexcept
@@ -51,7 +60,10 @@ namespace
 namespace
 {
     void mallocHook (const volatile void*, std::size_t) { noteAllocation(); }
-    void freeHook (const volatile void* p)              { if (p != nullptr) noteDeallocation(); }
+    void freeHook (const volatile void* p)
+    {
+        if (p != nullptr) noteDeallocation();
+    }
 
     [[maybe_unused]] const int hooksInstalled = __sanitizer_install_malloc_and_free_hooks (mallocHook, freeHook);
 }
@@ -67,10 +79,26 @@ extern "C" void __libc_free (void*);
 
 extern "C"
 {
-    void* malloc (std::size_t size)                             { noteAllocation(); return __libc_malloc (size); }
-    void* calloc (std::size_t n, std::size_t size)              { noteAllocation(); return __libc_calloc (n, size); }
-    void* memalign (std::size_t alignment, std::size_t size)    { noteAllocation(); return __libc_memalign (alignment, size); }
-    void* aligned_alloc (std::size_t alignment, std::size_t size) { noteAllocation(); return __libc_memalign (alignment, size); }
+    void* malloc (std::size_t size)
+    {
+        noteAllocation();
+        return __libc_malloc (size);
+    }
+    void* calloc (std::size_t n, std::size_t size)
+    {
+        noteAllocation();
+        return __libc_calloc (n, size);
+    }
+    void* memalign (std::size_t alignment, std::size_t size)
+    {
+        noteAllocation();
+        return __libc_memalign (alignment, size);
+    }
+    void* aligned_alloc (std::size_t alignment, std::size_t size)
+    {
+        noteAllocation();
+        return __libc_memalign (alignment, size);
+    }
 
     void* realloc (void* p, std::size_t size)
     {
@@ -120,12 +148,12 @@ namespace
     }
 }
 
-void* operator new (std::size_t size)                                            { return allocate (size); }
-void* operator new[] (std::size_t size)                                          { return allocate (size); }
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept            { return std::malloc (size != 0 ? size : 1); }
-void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept          { return std::malloc (size != 0 ? size : 1); }
-void* operator new (std::size_t size, std::align_val_t alignment)                { return allocateAligned (size, alignment); }
-void* operator new[] (std::size_t size, std::align_val_t alignment)              { return allocateAligned (size, alignment); }
+void* operator new (std::size_t size) { return allocate (size); }
+void* operator new[] (std::size_t size) { return allocate (size); }
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept { return std::malloc (size != 0 ? size : 1); }
+void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept { return std::malloc (size != 0 ? size : 1); }
+void* operator new (std::size_t size, std::align_val_t alignment) { return allocateAligned (size, alignment); }
+void* operator new[] (std::size_t size, std::align_val_t alignment) { return allocateAligned (size, alignment); }
 
 void* operator new (std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
 {
@@ -138,16 +166,16 @@ void* operator new[] (std::size_t size, std::align_val_t alignment, const std::n
     return operator new (size, alignment, tag);
 }
 
-void operator delete (void* p) noexcept                                          { std::free (p); }
-void operator delete[] (void* p) noexcept                                        { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept                             { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept                           { std::free (p); }
-void operator delete (void* p, const std::nothrow_t&) noexcept                   { std::free (p); }
-void operator delete[] (void* p, const std::nothrow_t&) noexcept                 { std::free (p); }
-void operator delete (void* p, std::align_val_t) noexcept                        { std::free (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept                      { std::free (p); }
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept           { std::free (p); }
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept         { std::free (p); }
+void operator delete (void* p) noexcept { std::free (p); }
+void operator delete[] (void* p) noexcept { std::free (p); }
+void operator delete (void* p, std::size_t) noexcept { std::free (p); }
+void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
+void operator delete (void* p, const std::nothrow_t&) noexcept { std::free (p); }
+void operator delete[] (void* p, const std::nothrow_t&) noexcept { std::free (p); }
+void operator delete (void* p, std::align_val_t) noexcept { std::free (p); }
+void operator delete[] (void* p, std::align_val_t) noexcept { std::free (p); }
+void operator delete (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
+void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
 void operator delete (void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free (p); }
 void operator delete[] (void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free (p); }
 
@@ -186,12 +214,36 @@ namespace
 
 extern "C"
 {
-    int pthread_mutex_lock (pthread_mutex_t* m)                                  { noteLock(); return real().mutexLock (m); }
-    int pthread_mutex_timedlock (pthread_mutex_t* m, const struct timespec* t)   { noteLock(); return real().mutexTimedLock (m, t); }
-    int pthread_rwlock_rdlock (pthread_rwlock_t* l)                              { noteLock(); return real().readLock (l); }
-    int pthread_rwlock_wrlock (pthread_rwlock_t* l)                              { noteLock(); return real().writeLock (l); }
-    int pthread_spin_lock (pthread_spinlock_t* l)                                { noteLock(); return real().spinLock (l); }
-    int sem_wait (sem_t* s)                                                      { noteLock(); return real().semaphoreWait (s); }
+    int pthread_mutex_lock (pthread_mutex_t* m)
+    {
+        noteLock();
+        return real().mutexLock (m);
+    }
+    int pthread_mutex_timedlock (pthread_mutex_t* m, const struct timespec* t)
+    {
+        noteLock();
+        return real().mutexTimedLock (m, t);
+    }
+    int pthread_rwlock_rdlock (pthread_rwlock_t* l)
+    {
+        noteLock();
+        return real().readLock (l);
+    }
+    int pthread_rwlock_wrlock (pthread_rwlock_t* l)
+    {
+        noteLock();
+        return real().writeLock (l);
+    }
+    int pthread_spin_lock (pthread_spinlock_t* l)
+    {
+        noteLock();
+        return real().spinLock (l);
+    }
+    int sem_wait (sem_t* s)
+    {
+        noteLock();
+        return real().semaphoreWait (s);
+    }
 }
 
 #endif
@@ -200,26 +252,26 @@ namespace testing_support
 {
     AudioThreadGuard::AudioThreadGuard()
     {
-       #if ! VELORA_SANITIZER_LOCKS
+#if ! VELORA_SANITIZER_LOCKS
         real();
-       #endif
+#endif
         allocationCount = 0;
         deallocationCount = 0;
         lockCount = 0;
         watching = true;
     }
 
-    AudioThreadGuard::~AudioThreadGuard()                               { watching = false; }
-    std::size_t AudioThreadGuard::allocations() const noexcept          { return allocationCount; }
-    std::size_t AudioThreadGuard::deallocations() const noexcept        { return deallocationCount; }
-    std::size_t AudioThreadGuard::locks() const noexcept                { return lockCount; }
+    AudioThreadGuard::~AudioThreadGuard() { watching = false; }
+    std::size_t AudioThreadGuard::allocations() const noexcept { return allocationCount; }
+    std::size_t AudioThreadGuard::deallocations() const noexcept { return deallocationCount; }
+    std::size_t AudioThreadGuard::locks() const noexcept { return lockCount; }
 
     bool AudioThreadGuard::countsLocks() noexcept
     {
-       #if VELORA_SANITIZER_LOCKS
+#if VELORA_SANITIZER_LOCKS
         return false;
-       #else
+#else
         return true;
-       #endif
+#endif
     }
 }

@@ -33,8 +33,12 @@ namespace
                 hash = (hash ^ bytes[i]) * 0x100000001b3ULL;
         }
 
-        void add (const std::vector<float>& samples)   { add (samples.data(), samples.size() * sizeof (float)); }
-        template <typename T> void addValue (T value)  { add (&value, sizeof (T)); }
+        void add (const std::vector<float>& samples) { add (samples.data(), samples.size() * sizeof (float)); }
+        template <typename T>
+        void addValue (T value)
+        {
+            add (&value, sizeof (T));
+        }
 
         std::string text() const
         {
@@ -78,18 +82,19 @@ namespace
         const char* name;
         int channels;
         float sampleRate;
-        int setting;    // which switches (equaliser) or settings (compressor), per piece
+        int setting; // which switches (equaliser) or settings (compressor), per piece
         std::vector<int> blockSizes;
         const char* expected;
     };
 
-    void PrintTo (const FingerprintCase& c, std::ostream* os)   { *os << c.name; }
+    void PrintTo (const FingerprintCase& c, std::ostream* os) { *os << c.name; }
 
-    std::string caseName (const ::testing::TestParamInfo<FingerprintCase>& p)   { return p.param.name; }
+    std::string caseName (const ::testing::TestParamInfo<FingerprintCase>& p) { return p.param.name; }
 }
 
 //==============================================================================
-class DspFingerprintEq : public ::testing::TestWithParam<FingerprintCase> {};
+class DspFingerprintEq : public ::testing::TestWithParam<FingerprintCase>
+{};
 
 // setting: one bit per switch parameter, from bypass on, as the bit-exact tests count them.
 TEST_P (DspFingerprintEq, SamplePathGivesTheSameBits)
@@ -136,18 +141,12 @@ TEST_P (DspFingerprintEq, SamplePathGivesTheSameBits)
     EXPECT_EQ (fingerprint.text(), tc.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P (Cases, DspFingerprintEq, ::testing::Values (
-    FingerprintCase { "allBandsStereo",  2, 48000.0f,  0x1fe, { 512, 7, 1, 777 },  "0xcc3349b739f2c41f" },
-    FingerprintCase { "allBandsMono",    1, 44100.0f,  0x1fe, { 512, 3, 300 },     "0x857691b139a83fb1" },
-    FingerprintCase { "bypassed",        2, 48000.0f,  0x1ff, { 256, 5 },          "0x4bca07f1ba4fb579" },
-    FingerprintCase { "nothingOn",       2, 96000.0f,  0x000, { 256, 5 },          "0x5d09a3a451a3b6b4" },
-    FingerprintCase { "filtersOnly",     2, 8000.0f,   0x0b0, { 600, 2 },          "0x7a6162f05e13e39a" },
-    FingerprintCase { "midsMono",        1, 192000.0f, 0x00e, { 1000, 9 },         "0x20e1596d44638d2b" },
-    FingerprintCase { "shelvesStereo",   2, 22050.0f,  0x140, { 259, 3, 515 },     "0x4f365d1c1abf5eb5" }),
-    caseName);
+INSTANTIATE_TEST_SUITE_P (Cases, DspFingerprintEq, ::testing::Values (FingerprintCase { "allBandsStereo", 2, 48000.0f, 0x1fe, { 512, 7, 1, 777 }, "0xcc3349b739f2c41f" }, FingerprintCase { "allBandsMono", 1, 44100.0f, 0x1fe, { 512, 3, 300 }, "0x857691b139a83fb1" }, FingerprintCase { "bypassed", 2, 48000.0f, 0x1ff, { 256, 5 }, "0x4bca07f1ba4fb579" }, FingerprintCase { "nothingOn", 2, 96000.0f, 0x000, { 256, 5 }, "0x5d09a3a451a3b6b4" }, FingerprintCase { "filtersOnly", 2, 8000.0f, 0x0b0, { 600, 2 }, "0x7a6162f05e13e39a" }, FingerprintCase { "midsMono", 1, 192000.0f, 0x00e, { 1000, 9 }, "0x20e1596d44638d2b" }, FingerprintCase { "shelvesStereo", 2, 22050.0f, 0x140, { 259, 3, 515 }, "0x4f365d1c1abf5eb5" }),
+                          caseName);
 
 //==============================================================================
-class DspFingerprintCompressor : public ::testing::TestWithParam<FingerprintCase> {};
+class DspFingerprintCompressor : public ::testing::TestWithParam<FingerprintCase>
+{};
 
 // setting: index into the settings below.
 TEST_P (DspFingerprintCompressor, SampleLoopGivesTheSameBits)
@@ -160,10 +159,27 @@ TEST_P (DspFingerprintCompressor, SampleLoopGivesTheSameBits)
 
     switch (tc.setting)
     {
-        case 0:  break; // the defaults
-        case 1:  settings.threshold = 0.2f; settings.ratio = 0.9f; settings.attack = 0.0f; settings.release = 0.1f; break;
-        case 2:  settings.threshold = 0.4f; settings.ratio = 0.7f; settings.mix = 0.5f; settings.filterType = 0.5f; settings.freq = 0.3f; break;
-        default: settings.threshold = 0.1f; settings.ratio = 1.0f; settings.level = 0.8f; settings.filterType = 1.0f; settings.width = 0.9f; break;
+        case 0: break; // the defaults
+        case 1:
+            settings.threshold = 0.2f;
+            settings.ratio = 0.9f;
+            settings.attack = 0.0f;
+            settings.release = 0.1f;
+            break;
+        case 2:
+            settings.threshold = 0.4f;
+            settings.ratio = 0.7f;
+            settings.mix = 0.5f;
+            settings.filterType = 0.5f;
+            settings.freq = 0.3f;
+            break;
+        default:
+            settings.threshold = 0.1f;
+            settings.ratio = 1.0f;
+            settings.level = 0.8f;
+            settings.filterType = 1.0f;
+            settings.width = 0.9f;
+            break;
     }
 
     const auto values = computeWorkingValues (settings);
@@ -199,12 +215,8 @@ TEST_P (DspFingerprintCompressor, SampleLoopGivesTheSameBits)
     EXPECT_EQ (fingerprint.text(), tc.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P (Cases, DspFingerprintCompressor, ::testing::Values (
-    FingerprintCase { "defaultsStereo",  2, 44100.0f,  0, { 512, 1, 700 },  "0xd5a2f97810a67809" },
-    FingerprintCase { "fastMono",        1, 48000.0f,  1, { 300, 257, 3 },  "0x474865d3fdd70191" },
-    FingerprintCase { "filteredHalfMix", 2, 96000.0f,  2, { 1024, 5 },      "0x5e7256f69e5a98e9" },
-    FingerprintCase { "hardThreeInputs", 3, 8000.0f,   3, { 256, 513 },     "0xae48262fcf56e7a1" }),
-    caseName);
+INSTANTIATE_TEST_SUITE_P (Cases, DspFingerprintCompressor, ::testing::Values (FingerprintCase { "defaultsStereo", 2, 44100.0f, 0, { 512, 1, 700 }, "0xd5a2f97810a67809" }, FingerprintCase { "fastMono", 1, 48000.0f, 1, { 300, 257, 3 }, "0x474865d3fdd70191" }, FingerprintCase { "filteredHalfMix", 2, 96000.0f, 2, { 1024, 5 }, "0x5e7256f69e5a98e9" }, FingerprintCase { "hardThreeInputs", 3, 8000.0f, 3, { 256, 513 }, "0xae48262fcf56e7a1" }),
+                          caseName);
 
 //==============================================================================
 // Up to twice the rate and back, one channel and a stereo pair.

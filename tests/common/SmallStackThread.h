@@ -17,11 +17,13 @@ namespace testing_support
         pthread_attr_setstacksize (&attributes, stackBytes);
 
         pthread_t thread;
-        const bool started = pthread_create (&thread, &attributes, [] (void* f) -> void*
-        {
+        const bool started = pthread_create (
+                                 &thread, &attributes, [] (void* f) -> void*
+                                 {
             (*static_cast<std::function<void()>*> (f))();
-            return nullptr;
-        }, &function) == 0;
+            return nullptr; },
+                                 &function)
+            == 0;
 
         if (started)
             pthread_join (thread, nullptr);

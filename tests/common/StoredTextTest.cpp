@@ -17,7 +17,7 @@ namespace
     {
         const char* name;
         std::string bytes;
-        const char* expected;   ///< the text, as UTF-8; empty when refused
+        const char* expected; ///< the text, as UTF-8; empty when refused
     };
 
     /** The bytes in a heap block of exactly their size, so reading past it is caught. */
@@ -29,7 +29,8 @@ namespace
     }
 }
 
-class StoredTextBytes : public ::testing::TestWithParam<TextCase> {};
+class StoredTextBytes : public ::testing::TestWithParam<TextCase>
+{};
 
 TEST_P (StoredTextBytes, GivesValidTextOrNothing)
 {
@@ -38,21 +39,12 @@ TEST_P (StoredTextBytes, GivesValidTextOrNothing)
     EXPECT_EQ (StoredText::fromUtf8 (copy.get(), (int) c.bytes.size()), juce::String::fromUTF8 (c.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P (Cases, StoredTextBytes, ::testing::Values (
-    TextCase { "plain", "<PLUGINSETTINGS/>", "<PLUGINSETTINGS/>" },
-    TextCase { "multiByte", "caf\xc3\xa9 \xe2\x82\xac", "caf\xc3\xa9 \xe2\x82\xac" },
-    TextCase { "stopsAtZero", std::string ("ab\0cd", 5), "ab" },
-    TextCase { "leadByteAtTheEnd", "abc\xe2", "" },
-    TextCase { "leadBytesBeforeText", "<a>\xff\xff\xff\xff\xff\xff\xff<b>", "" },
-    TextCase { "continuationWithoutLead", "a\x80z", "" },
-    TextCase { "beyondUnicode", "\xf4\x90\x80\x80", "" },
-    TextCase { "overlongTwoBytes", "a\xc1\xac" "b", "" },
-    TextCase { "overlongThreeBytes", "\xe0\x80\xaf", "" },
-    TextCase { "overlongFourBytes", "\xf0\x80\x80\xaf", "" },
-    TextCase { "surrogate", "\xed\xa0\x80", "" },
-    TextCase { "largestCodePoint", "\xf4\x8f\xbf\xbf", "\xf4\x8f\xbf\xbf" },
-    TextCase { "empty", "", "" }),
-    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P (Cases, StoredTextBytes, ::testing::Values (TextCase { "plain", "<PLUGINSETTINGS/>", "<PLUGINSETTINGS/>" }, TextCase { "multiByte", "caf\xc3\xa9 \xe2\x82\xac", "caf\xc3\xa9 \xe2\x82\xac" }, TextCase { "stopsAtZero", std::string ("ab\0cd", 5), "ab" }, TextCase { "leadByteAtTheEnd", "abc\xe2", "" }, TextCase { "leadBytesBeforeText", "<a>\xff\xff\xff\xff\xff\xff\xff<b>", "" }, TextCase { "continuationWithoutLead", "a\x80z", "" }, TextCase { "beyondUnicode", "\xf4\x90\x80\x80", "" }, TextCase { "overlongTwoBytes", "a\xc1\xac"
+                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                             "b",
+                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                         "" },
+                                                                     TextCase { "overlongThreeBytes", "\xe0\x80\xaf", "" }, TextCase { "overlongFourBytes", "\xf0\x80\x80\xaf", "" }, TextCase { "surrogate", "\xed\xa0\x80", "" }, TextCase { "largestCodePoint", "\xf4\x8f\xbf\xbf", "\xf4\x8f\xbf\xbf" }, TextCase { "empty", "", "" }),
+                          [] (const auto& testInfo)
+                          { return std::string (testInfo.param.name); });
 
 TEST (StoredText, ReadsOnlyWhatTheBlockHolds)
 {
@@ -104,13 +96,20 @@ TEST (StoredText, ReadsNumbersAsTheFrameworkDoesWithoutOverflowingTheExponent)
     const auto infinity = std::numeric_limits<double>::infinity();
 
     const std::pair<const char*, double> cases[] = {
-        { "0.5", 0.5 }, { "  0.25", 0.25 }, { "1e-3", 0.001 }, { "+7.5E+1", 75.0 }, { "0.5xyz", 0.5 },
-        { "abc", 0.0 }, { "", 0.0 }, { "1e0000000000000000001", 10.0 },
+        { "0.5", 0.5 }, { "  0.25", 0.25 }, { "1e-3", 0.001 }, { "+7.5E+1", 75.0 }, { "0.5xyz", 0.5 }, { "abc", 0.0 }, { "", 0.0 }, { "1e0000000000000000001", 10.0 },
         // What these mean, not what JUCE's reading makes of them (a wrapped exponent
         // counter, or an infinite zero).
-        { "1e4000000150", infinity }, { "-2.5e4000000150", -infinity }, { "1e-4000000150", 0.0 },
-        { "0e99999999999", 0.0 }, { "0.000e+99999999999", 0.0 }, { "0e+400", 0.0 }, { "-0.0e999", -0.0 },
-        { "0.0000000000000004798461846823340658", 4.798461846823340658e-16 }, { "1e", 1.0 }, { "-", 0.0 }, { ".", 0.0 },
+        { "1e4000000150", infinity },
+        { "-2.5e4000000150", -infinity },
+        { "1e-4000000150", 0.0 },
+        { "0e99999999999", 0.0 },
+        { "0.000e+99999999999", 0.0 },
+        { "0e+400", 0.0 },
+        { "-0.0e999", -0.0 },
+        { "0.0000000000000004798461846823340658", 4.798461846823340658e-16 },
+        { "1e", 1.0 },
+        { "-", 0.0 },
+        { ".", 0.0 },
         { "1.5.5", 1.5 }
     };
 

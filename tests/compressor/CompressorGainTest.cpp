@@ -14,8 +14,22 @@ using testing_support::sineSignal;
 
 namespace
 {
-    enum Index { thresholdIndex, ratioIndex, levelIndex, attackIndex, releaseIndex, mixIndex,
-                 filterTypeIndex, freqIndex, widthIndex, soloIndex, keyIndex = 12, bypassIndex, kneeIndex = 15 };
+    enum Index
+    {
+        thresholdIndex,
+        ratioIndex,
+        levelIndex,
+        attackIndex,
+        releaseIndex,
+        mixIndex,
+        filterTypeIndex,
+        freqIndex,
+        widthIndex,
+        soloIndex,
+        keyIndex = 12,
+        bypassIndex,
+        kneeIndex = 15
+    };
 
     struct CurveCase
     {
@@ -32,7 +46,8 @@ namespace
     }
 }
 
-class CompressorStaticCurve : public ::testing::TestWithParam<CurveCase> {};
+class CompressorStaticCurve : public ::testing::TestWithParam<CurveCase>
+{};
 
 TEST_P (CompressorStaticCurve, ConstantInputConvergesToTheHardKneeGain)
 {
@@ -48,13 +63,9 @@ TEST_P (CompressorStaticCurve, ConstantInputConvergesToTheHardKneeGain)
     EXPECT_NEAR (rig.compressor.getCurrentGain(), expected, expected * 1e-4);
 }
 
-INSTANTIATE_TEST_SUITE_P (AboveAndBelowThreshold, CompressorStaticCurve, ::testing::Values (
-    CurveCase { 0.6f, 1.0f, 0.0f, 1.0f },    // 0.15848933^0.9 = 0.19055, -14.4 dB
-    CurveCase { 0.6f, 0.4f, 0.0f, 0.5f },
-    CurveCase { 0.3f, 0.7f, 0.25f, 0.9f },
-    CurveCase { 0.0f, 1.0f, 0.5f, 0.02f },
-    CurveCase { 0.6f, 0.4f, 0.0f, 0.1f },    // below the threshold: K
-    CurveCase { 0.9f, 1.0f, 0.3f, 0.5f }));
+INSTANTIATE_TEST_SUITE_P (AboveAndBelowThreshold, CompressorStaticCurve, ::testing::Values (CurveCase { 0.6f, 1.0f, 0.0f, 1.0f },                                                                                                                     // 0.15848933^0.9 = 0.19055, -14.4 dB
+                                                                                            CurveCase { 0.6f, 0.4f, 0.0f, 0.5f }, CurveCase { 0.3f, 0.7f, 0.25f, 0.9f }, CurveCase { 0.0f, 1.0f, 0.5f, 0.02f }, CurveCase { 0.6f, 0.4f, 0.0f, 0.1f }, // below the threshold: K
+                                                                                            CurveCase { 0.9f, 1.0f, 0.3f, 0.5f }));
 
 TEST (CompressorStaticCurve, TenToOneAtMinusSixteenDecibelsReaches0Point19055)
 {
@@ -81,7 +92,8 @@ struct SoftKneeCase
     float slope;
 };
 
-class CompressorSoftKnee : public ::testing::TestWithParam<SoftKneeCase> {};
+class CompressorSoftKnee : public ::testing::TestWithParam<SoftKneeCase>
+{};
 
 TEST_P (CompressorSoftKnee, BlendsFromTheWetGainToTheHardKnee)
 {
@@ -96,15 +108,7 @@ TEST_P (CompressorSoftKnee, BlendsFromTheWetGainToTheHardKnee)
     EXPECT_NEAR (compressor::softKneeGain (e, c.threshold, c.slope, k), expected, expected * 1e-4);
 }
 
-INSTANTIATE_TEST_SUITE_P (KneeRegions, CompressorSoftKnee, ::testing::Values (
-    SoftKneeCase { 1.0f,    0.15848933f, 0.36f },
-    SoftKneeCase { 1.0f,    0.01f,       0.9f },
-    SoftKneeCase { 1.0f,    1.0f,        0.9f },
-    SoftKneeCase { 0.5f,    0.1f,        0.9f },
-    SoftKneeCase { 1000.0f, 0.15848933f, 0.9f },
-    SoftKneeCase { 1000.0f, 0.01f,       0.36f },
-    SoftKneeCase { 0.001f,  0.15848933f, 0.9f },
-    SoftKneeCase { 0.001f,  0.01f,       0.36f }));
+INSTANTIATE_TEST_SUITE_P (KneeRegions, CompressorSoftKnee, ::testing::Values (SoftKneeCase { 1.0f, 0.15848933f, 0.36f }, SoftKneeCase { 1.0f, 0.01f, 0.9f }, SoftKneeCase { 1.0f, 1.0f, 0.9f }, SoftKneeCase { 0.5f, 0.1f, 0.9f }, SoftKneeCase { 1000.0f, 0.15848933f, 0.9f }, SoftKneeCase { 1000.0f, 0.01f, 0.36f }, SoftKneeCase { 0.001f, 0.15848933f, 0.9f }, SoftKneeCase { 0.001f, 0.01f, 0.36f }));
 
 TEST (CompressorSoftKnee, ASilentDetectorGivesExactlyTheWetGain)
 {
@@ -140,8 +144,7 @@ TEST (CompressorSoftKnee, AKeyFallingSilentLeavesTheAudioBounded)
 {
     // A loud key that stops while the audio goes on: the envelope decays through the tiny
     // levels inside one long block, where the literal blend would run off to infinity.
-    CompressorRig rig (8000.0, { { kneeIndex, 1.0f }, { keyIndex, 1.0f }, { thresholdIndex, 0.0f },
-                                 { ratioIndex, 1.0f }, { attackIndex, 0.0f }, { releaseIndex, 0.0f } });
+    CompressorRig rig (8000.0, { { kneeIndex, 1.0f }, { keyIndex, 1.0f }, { thresholdIndex, 0.0f }, { ratioIndex, 1.0f }, { attackIndex, 0.0f }, { releaseIndex, 0.0f } });
 
     auto buffer = constantSignal (2, 8192, 0.5f);
     juce::FloatVectorOperations::fill (buffer.getWritePointer (1), 1.0f, 500);
@@ -163,8 +166,7 @@ TEST (CompressorMix, MixZeroPassesTheInputUnchangedWhateverTheGain)
 {
     for (float knee : { 0.0f, 1.0f })
     {
-        CompressorRig rig (44100.0, { { mixIndex, 0.0f }, { thresholdIndex, 0.0f }, { ratioIndex, 1.0f },
-                                      { levelIndex, 1.0f }, { kneeIndex, knee } });
+        CompressorRig rig (44100.0, { { mixIndex, 0.0f }, { thresholdIndex, 0.0f }, { ratioIndex, 1.0f }, { levelIndex, 1.0f }, { kneeIndex, knee } });
         const auto input = sineSignal (2, 4096, 0.9f, 0.013);
         auto buffer = input;
         rig.process (buffer);
@@ -200,12 +202,13 @@ TEST (CompressorMix, HalfMixAddsTheDrySignalWithoutMakeUp)
 //==============================================================================
 struct MeasuredTimeCase
 {
-    int index;          // 3 attack, 4 release
+    int index; // 3 attack, 4 release
     float value;
     double sampleRate;
 };
 
-class CompressorEnvelopeTimes : public ::testing::TestWithParam<MeasuredTimeCase> {};
+class CompressorEnvelopeTimes : public ::testing::TestWithParam<MeasuredTimeCase>
+{};
 
 TEST_P (CompressorEnvelopeTimes, HalfOfAStepTakesTheTimeTheTextShows)
 {
@@ -216,7 +219,7 @@ TEST_P (CompressorEnvelopeTimes, HalfOfAStepTakesTheTimeTheTextShows)
 
     // The text: microseconds for the attack, milliseconds for the release.
     const double shownSeconds = rig.compressor.getParameterText (c.index).getDoubleValue()
-                              * (c.index == attackIndex ? 1e-6 : 1e-3);
+        * (c.index == attackIndex ? 1e-6 : 1e-3);
     const double shownSamples = shownSeconds * c.sampleRate;
 
     auto step = [&rig] (float x)
@@ -255,20 +258,11 @@ TEST_P (CompressorEnvelopeTimes, HalfOfAStepTakesTheTimeTheTextShows)
     EXPECT_LT (samples, shownSamples + 1.0 + rounding);
 }
 
-INSTANTIATE_TEST_SUITE_P (AttackAndRelease, CompressorEnvelopeTimes, ::testing::Values (
-    MeasuredTimeCase { attackIndex, 0.2f, 44100.0 },
-    MeasuredTimeCase { attackIndex, 0.5f, 44100.0 },
-    MeasuredTimeCase { attackIndex, 1.0f, 44100.0 },
-    MeasuredTimeCase { attackIndex, 0.6f, 96000.0 },
-    MeasuredTimeCase { attackIndex, 0.8f, 8000.0 },
-    MeasuredTimeCase { releaseIndex, 0.0f, 44100.0 },
-    MeasuredTimeCase { releaseIndex, 0.5f, 44100.0 },
-    MeasuredTimeCase { releaseIndex, 1.0f, 44100.0 },
-    MeasuredTimeCase { releaseIndex, 0.3f, 192000.0 },
-    MeasuredTimeCase { releaseIndex, 0.7f, 8000.0 }));
+INSTANTIATE_TEST_SUITE_P (AttackAndRelease, CompressorEnvelopeTimes, ::testing::Values (MeasuredTimeCase { attackIndex, 0.2f, 44100.0 }, MeasuredTimeCase { attackIndex, 0.5f, 44100.0 }, MeasuredTimeCase { attackIndex, 1.0f, 44100.0 }, MeasuredTimeCase { attackIndex, 0.6f, 96000.0 }, MeasuredTimeCase { attackIndex, 0.8f, 8000.0 }, MeasuredTimeCase { releaseIndex, 0.0f, 44100.0 }, MeasuredTimeCase { releaseIndex, 0.5f, 44100.0 }, MeasuredTimeCase { releaseIndex, 1.0f, 44100.0 }, MeasuredTimeCase { releaseIndex, 0.3f, 192000.0 }, MeasuredTimeCase { releaseIndex, 0.7f, 8000.0 }));
 
 //==============================================================================
-class CompressorLinkedStereo : public ::testing::TestWithParam<int> {};
+class CompressorLinkedStereo : public ::testing::TestWithParam<int>
+{};
 
 TEST_P (CompressorLinkedStereo, TheQuietChannelGetsTheLoudChannelsGain)
 {

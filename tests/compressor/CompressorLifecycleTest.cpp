@@ -190,18 +190,19 @@ namespace
     };
 
     const ExtremeSettings extremes[] = {
-        { "allZero",             { 0, 0, 0, 0, 0, 0, 0, 0, 0 },           false },
-        { "allOne",              { 1, 1, 1, 1, 1, 1, 1, 1, 1 },           false },
-        { "deepFastFullMakeUp",  { 0, 1, 1, 0, 0, 1, 0, 0.5f, 0.5f },     false },
-        { "highPassOnDc",        { 0, 1, 1, 0, 0, 1, 0.5f, 1, 0 },        false },
-        { "narrowLowBand",       { 0, 1, 1, 0, 0, 1, 0.75f, 0, 1 },       false },
-        { "skirtSolo",           { 0.5f, 1, 0, 0, 0, 1, 1, 0.2f, 1 },     true },
+        { "allZero", { 0, 0, 0, 0, 0, 0, 0, 0, 0 }, false },
+        { "allOne", { 1, 1, 1, 1, 1, 1, 1, 1, 1 }, false },
+        { "deepFastFullMakeUp", { 0, 1, 1, 0, 0, 1, 0, 0.5f, 0.5f }, false },
+        { "highPassOnDc", { 0, 1, 1, 0, 0, 1, 0.5f, 1, 0 }, false },
+        { "narrowLowBand", { 0, 1, 1, 0, 0, 1, 0.75f, 0, 1 }, false },
+        { "skirtSolo", { 0.5f, 1, 0, 0, 0, 1, 1, 0.2f, 1 }, true },
     };
 
     using BoundedCase = std::tuple<ExtremeSettings, double, int, bool, bool>; // settings, rate, block, soft, key
 }
 
-class CompressorBounded : public ::testing::TestWithParam<BoundedCase> {};
+class CompressorBounded : public ::testing::TestWithParam<BoundedCase>
+{};
 
 TEST_P (CompressorBounded, OutputStaysFiniteAndBounded)
 {
@@ -251,16 +252,16 @@ TEST_P (CompressorBounded, OutputStaysFiniteAndBounded)
 }
 
 INSTANTIATE_TEST_SUITE_P (RatesAndBlockSizes, CompressorBounded,
-    ::testing::Combine (::testing::ValuesIn (extremes),
-                        ::testing::Values (8000.0, 192000.0),
-                        ::testing::Values (1, 8192),
-                        ::testing::Bool(),
-                        ::testing::Bool()),
-    [] (const ::testing::TestParamInfo<BoundedCase>& caseInfo)
-    {
-        return std::string (std::get<0> (caseInfo.param).name)
-             + "_" + std::to_string ((int) std::get<1> (caseInfo.param))
-             + "_block" + std::to_string (std::get<2> (caseInfo.param))
-             + (std::get<3> (caseInfo.param) ? "_soft" : "_hard")
-             + (std::get<4> (caseInfo.param) ? "_key" : "");
-    });
+                          ::testing::Combine (::testing::ValuesIn (extremes),
+                                              ::testing::Values (8000.0, 192000.0),
+                                              ::testing::Values (1, 8192),
+                                              ::testing::Bool(),
+                                              ::testing::Bool()),
+                          [] (const ::testing::TestParamInfo<BoundedCase>& caseInfo)
+                          {
+                              return std::string (std::get<0> (caseInfo.param).name)
+                                  + "_" + std::to_string ((int) std::get<1> (caseInfo.param))
+                                  + "_block" + std::to_string (std::get<2> (caseInfo.param))
+                                  + (std::get<3> (caseInfo.param) ? "_soft" : "_hard")
+                                  + (std::get<4> (caseInfo.param) ? "_key" : "");
+                          });

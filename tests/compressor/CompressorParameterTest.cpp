@@ -45,7 +45,8 @@ struct RatioCase
     const char* text;
 };
 
-class CompressorRatio : public ::testing::TestWithParam<RatioCase> {};
+class CompressorRatio : public ::testing::TestWithParam<RatioCase>
+{};
 
 TEST_P (CompressorRatio, SlopeAndText)
 {
@@ -57,10 +58,7 @@ TEST_P (CompressorRatio, SlopeAndText)
     EXPECT_EQ (c.getParameterText (1), rc.text);
 }
 
-INSTANTIATE_TEST_SUITE_P (Ends, CompressorRatio, ::testing::Values (
-    RatioCase { 0.0f, 0.0f, "1.00" },
-    RatioCase { 0.4f, 0.36f, "1.56" },
-    RatioCase { 1.0f, 0.9f, "10.00" }));
+INSTANTIATE_TEST_SUITE_P (Ends, CompressorRatio, ::testing::Values (RatioCase { 0.0f, 0.0f, "1.00" }, RatioCase { 0.4f, 0.36f, "1.56" }, RatioCase { 1.0f, 0.9f, "10.00" }));
 
 struct TimeCase
 {
@@ -71,7 +69,8 @@ struct TimeCase
     const char* text;
 };
 
-class CompressorTimes : public ::testing::TestWithParam<TimeCase> {};
+class CompressorTimes : public ::testing::TestWithParam<TimeCase>
+{};
 
 TEST_P (CompressorTimes, CoefficientAndHalfStepText)
 {
@@ -91,16 +90,9 @@ TEST_P (CompressorTimes, CoefficientAndHalfStepText)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (AttackAndReleaseEnds, CompressorTimes, ::testing::Values (
-    TimeCase { 3, 0.0f, 44100.0, 0.99540544f,   "2.92" },
-    TimeCase { 3, 1.0f, 44100.0, 0.00012531407f,   "125418.03" },
-    TimeCase { 4, 0.0f, 44100.0, 0.01f,         "1.56" },
-    TimeCase { 4, 1.0f, 44100.0, 0.0000125893f, "1248.49" },
-    // At twice the rate the coefficients halve.
-    TimeCase { 3, 0.0f, 88200.0, 0.99540544f / 2,   nullptr },
-    TimeCase { 3, 1.0f, 88200.0, 0.00012531407f / 2, nullptr },
-    TimeCase { 4, 0.0f, 88200.0, 0.01f / 2,         nullptr },
-    TimeCase { 4, 1.0f, 88200.0, 0.0000125893f / 2, nullptr }));
+INSTANTIATE_TEST_SUITE_P (AttackAndReleaseEnds, CompressorTimes, ::testing::Values (TimeCase { 3, 0.0f, 44100.0, 0.99540544f, "2.92" }, TimeCase { 3, 1.0f, 44100.0, 0.00012531407f, "125418.03" }, TimeCase { 4, 0.0f, 44100.0, 0.01f, "1.56" }, TimeCase { 4, 1.0f, 44100.0, 0.0000125893f, "1248.49" },
+                                                                                    // At twice the rate the coefficients halve.
+                                                                                    TimeCase { 3, 0.0f, 88200.0, 0.99540544f / 2, nullptr }, TimeCase { 3, 1.0f, 88200.0, 0.00012531407f / 2, nullptr }, TimeCase { 4, 0.0f, 88200.0, 0.01f / 2, nullptr }, TimeCase { 4, 1.0f, 88200.0, 0.0000125893f / 2, nullptr }));
 
 TEST (CompressorParameters, WorkingValuesAtTheDefaults)
 {

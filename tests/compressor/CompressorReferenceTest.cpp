@@ -22,14 +22,14 @@ namespace
     };
 
     const Settings settingsTable[] = {
-        { "defaults",          44100.0, 0.6f, 0.4f,  0.0f,  0.2f, 0.5f, 1.0f, 0.0f,  0.5f, 0.5f, false },
-        { "lowPassFast",       48000.0, 0.3f, 1.0f,  0.3f,  0.0f, 0.0f, 1.0f, 0.25f, 0.3f, 0.7f, false },
-        { "highPassHalfMix",   96000.0, 0.2f, 0.7f,  0.5f,  0.5f, 0.2f, 0.5f, 0.5f,  0.8f, 0.2f, false },
-        { "bandPassDry",      192000.0, 0.9f, 0.2f,  1.0f,  1.0f, 1.0f, 0.0f, 0.75f, 0.5f, 0.5f, false },
-        { "skirtLowRate",       8000.0, 0.4f, 1.0f,  0.0f,  0.1f, 0.0f, 1.0f, 1.0f,  0.2f, 1.0f, false },
-        { "deepThreshold",      8000.0, 0.0f, 1.0f,  0.2f,  0.0f, 0.0f, 0.7f, 0.0f,  0.5f, 0.5f, false },
-        { "soloHighPass",      44100.0, 0.5f, 0.5f,  0.0f,  0.3f, 0.3f, 1.0f, 0.5f,  0.6f, 0.4f, true },
-        { "soloFilterOff",     22050.0, 0.5f, 0.9f,  0.1f,  0.0f, 0.1f, 0.8f, 0.0f,  0.5f, 0.5f, true },
+        { "defaults", 44100.0, 0.6f, 0.4f, 0.0f, 0.2f, 0.5f, 1.0f, 0.0f, 0.5f, 0.5f, false },
+        { "lowPassFast", 48000.0, 0.3f, 1.0f, 0.3f, 0.0f, 0.0f, 1.0f, 0.25f, 0.3f, 0.7f, false },
+        { "highPassHalfMix", 96000.0, 0.2f, 0.7f, 0.5f, 0.5f, 0.2f, 0.5f, 0.5f, 0.8f, 0.2f, false },
+        { "bandPassDry", 192000.0, 0.9f, 0.2f, 1.0f, 1.0f, 1.0f, 0.0f, 0.75f, 0.5f, 0.5f, false },
+        { "skirtLowRate", 8000.0, 0.4f, 1.0f, 0.0f, 0.1f, 0.0f, 1.0f, 1.0f, 0.2f, 1.0f, false },
+        { "deepThreshold", 8000.0, 0.0f, 1.0f, 0.2f, 0.0f, 0.0f, 0.7f, 0.0f, 0.5f, 0.5f, false },
+        { "soloHighPass", 44100.0, 0.5f, 0.5f, 0.0f, 0.3f, 0.3f, 1.0f, 0.5f, 0.6f, 0.4f, true },
+        { "soloFilterOff", 22050.0, 0.5f, 0.9f, 0.1f, 0.0f, 0.1f, 0.8f, 0.0f, 0.5f, 0.5f, true },
     };
 
     constexpr int signalLength = 3 * 4096 + 123;
@@ -52,10 +52,14 @@ namespace
                 const double noise = random.nextFloat() * 2.0 - 1.0;
                 double amplitude;
 
-                if (i < 2000)       amplitude = 0.9 - 0.15 * ch;
-                else if (i < 5000)  amplitude = std::pow (1.0e-6, (i - 2000) / 3000.0);
-                else if (i < 8000)  amplitude = 0.0;
-                else                amplitude = ((i / (300 + 50 * ch)) % 2 == 0) ? 0.8 : 0.003;
+                if (i < 2000)
+                    amplitude = 0.9 - 0.15 * ch;
+                else if (i < 5000)
+                    amplitude = std::pow (1.0e-6, (i - 2000) / 3000.0);
+                else if (i < 8000)
+                    amplitude = 0.0;
+                else
+                    amplitude = ((i / (300 + 50 * ch)) % 2 == 0) ? 0.8 : 0.003;
 
                 signal.setSample (ch, i, (float) (amplitude * (0.7 * tone + 0.3 * noise)));
             }
@@ -72,7 +76,8 @@ namespace
     using ReferenceCase = std::tuple<Settings, int, bool, bool>; // settings, channels, key, soft knee
 }
 
-class CompressorAgainstReference : public ::testing::TestWithParam<ReferenceCase> {};
+class CompressorAgainstReference : public ::testing::TestWithParam<ReferenceCase>
+{};
 
 TEST_P (CompressorAgainstReference, EveryBlockSizeGivesTheLiteralAlgorithmsBits)
 {
@@ -137,16 +142,16 @@ TEST_P (CompressorAgainstReference, EveryBlockSizeGivesTheLiteralAlgorithmsBits)
 }
 
 INSTANTIATE_TEST_SUITE_P (SettingsLayoutsAndKnees, CompressorAgainstReference,
-    ::testing::Combine (::testing::ValuesIn (settingsTable),
-                        ::testing::Values (1, 2, 3, 4, 5),
-                        ::testing::Bool(),
-                        ::testing::Bool()),
-    [] (const ::testing::TestParamInfo<ReferenceCase>& caseInfo)
-    {
-        return std::string (std::get<0> (caseInfo.param).name)
-             + "_" + std::to_string (std::get<1> (caseInfo.param)) + "ch"
-             + (std::get<2> (caseInfo.param) ? "_key" : "")
-             + (std::get<3> (caseInfo.param) ? "_soft" : "_hard");
-    });
+                          ::testing::Combine (::testing::ValuesIn (settingsTable),
+                                              ::testing::Values (1, 2, 3, 4, 5),
+                                              ::testing::Bool(),
+                                              ::testing::Bool()),
+                          [] (const ::testing::TestParamInfo<ReferenceCase>& caseInfo)
+                          {
+                              return std::string (std::get<0> (caseInfo.param).name)
+                                  + "_" + std::to_string (std::get<1> (caseInfo.param)) + "ch"
+                                  + (std::get<2> (caseInfo.param) ? "_key" : "")
+                                  + (std::get<3> (caseInfo.param) ? "_soft" : "_hard");
+                          });
 
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE

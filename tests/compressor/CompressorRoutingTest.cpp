@@ -15,12 +15,12 @@ namespace
     {
         int numChannels;
         bool key;
-        unsigned detector;   // channels that drive the detector
-        unsigned audio;      // channels that receive the gain
-        unsigned silenced;   // channels that leave as silence
-        unsigned untouched;  // channels left exactly as they came
-        int soloSource0;     // the channel whose filtered signal replaces channel 0 in solo
-        int soloSource1;     // the same for channel 1; -1: silence, -2: there is no channel 1
+        unsigned detector;  // channels that drive the detector
+        unsigned audio;     // channels that receive the gain
+        unsigned silenced;  // channels that leave as silence
+        unsigned untouched; // channels left exactly as they came
+        int soloSource0;    // the channel whose filtered signal replaces channel 0 in solo
+        int soloSource1;    // the same for channel 1; -1: silence, -2: there is no channel 1
     };
 
     std::ostream& operator<< (std::ostream& os, const RoutingCase& c)
@@ -29,16 +29,16 @@ namespace
     }
 
     const RoutingCase routingTable[] = {
-        { 1, false, bit (0),           bit (0),           0,       0,                           0, -2 },
-        { 1, true,  bit (0),           bit (0),           0,       0,                           0, -2 },
-        { 2, false, bit (0) | bit (1), bit (0) | bit (1), 0,       0,                           0,  1 },
-        { 2, true,  bit (1),           bit (0),           bit (1), 0,                           1, -1 },
-        { 3, false, bit (0) | bit (1), bit (0) | bit (1), 0,       bit (2),                     0,  1 },
-        { 3, true,  bit (2),           bit (0) | bit (1), 0,       bit (2),                     2, -1 },
-        { 4, false, bit (0) | bit (1), bit (0) | bit (1), 0,       bit (2) | bit (3),           0,  1 },
-        { 4, true,  bit (2) | bit (3), bit (0) | bit (1), 0,       bit (2) | bit (3),           2,  3 },
-        { 5, false, bit (0) | bit (1), bit (0) | bit (1), 0,       bit (2) | bit (3) | bit (4), 0,  1 },
-        { 5, true,  bit (2),           bit (0) | bit (1), 0,       bit (2) | bit (3) | bit (4), 2, -1 },
+        { 1, false, bit (0), bit (0), 0, 0, 0, -2 },
+        { 1, true, bit (0), bit (0), 0, 0, 0, -2 },
+        { 2, false, bit (0) | bit (1), bit (0) | bit (1), 0, 0, 0, 1 },
+        { 2, true, bit (1), bit (0), bit (1), 0, 1, -1 },
+        { 3, false, bit (0) | bit (1), bit (0) | bit (1), 0, bit (2), 0, 1 },
+        { 3, true, bit (2), bit (0) | bit (1), 0, bit (2), 2, -1 },
+        { 4, false, bit (0) | bit (1), bit (0) | bit (1), 0, bit (2) | bit (3), 0, 1 },
+        { 4, true, bit (2) | bit (3), bit (0) | bit (1), 0, bit (2) | bit (3), 2, 3 },
+        { 5, false, bit (0) | bit (1), bit (0) | bit (1), 0, bit (2) | bit (3) | bit (4), 0, 1 },
+        { 5, true, bit (2), bit (0) | bit (1), 0, bit (2) | bit (3) | bit (4), 2, -1 },
     };
 
     constexpr int numSamples = 4096;
@@ -64,7 +64,8 @@ namespace
     }
 }
 
-class CompressorRouting : public ::testing::TestWithParam<RoutingCase> {};
+class CompressorRouting : public ::testing::TestWithParam<RoutingCase>
+{};
 
 TEST_P (CompressorRouting, EachChannelPlaysItsRole)
 {

@@ -13,15 +13,16 @@ namespace
     {
         auto c = std::make_unique<compressor::CompressorFilter>();
         c->prepareToPlay (96000.0, 512);
-        c->setParameter (0, 0.2f);  // threshold -32 dB
+        c->setParameter (0, 0.2f); // threshold -32 dB
         c->setParameter (1, 0.8f);
-        c->setParameter (6, 0.5f);  // high-pass side chain
+        c->setParameter (6, 0.5f); // high-pass side chain
         c->setParameter (15, softKnee ? 1.0f : 0.0f);
         return c;
     }
 }
 
-class CompressorSegments : public ::testing::TestWithParam<bool> {};
+class CompressorSegments : public ::testing::TestWithParam<bool>
+{};
 
 TEST_P (CompressorSegments, PiecesOfABlockGiveTheResultOfTheWholeBlock)
 {

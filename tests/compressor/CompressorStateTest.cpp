@@ -228,8 +228,8 @@ TEST (CompressorState, OnlyAProgramNumberLoadsTheDefaults)
     for (int i = 0; i < 9; ++i)
         EXPECT_EQ (c.getParameter (i), 0.5f) << i;
 
-    EXPECT_EQ (c.getParameter (9), 1.0f);   // filtered solo keeps its value
-    EXPECT_EQ (c.getParameter (12), 1.0f);  // a missing key-mode attribute switches it on
+    EXPECT_EQ (c.getParameter (9), 1.0f);  // filtered solo keeps its value
+    EXPECT_EQ (c.getParameter (12), 1.0f); // a missing key-mode attribute switches it on
     EXPECT_EQ (c.getParameter (13), 0.0f);
     EXPECT_EQ (c.getParameter (14), 0.0f);
     EXPECT_EQ (c.getParameter (15), 0.0f);
@@ -246,13 +246,14 @@ struct BoolCase
     bool on;
 };
 
-class CompressorStateBooleans : public ::testing::TestWithParam<BoolCase> {};
+class CompressorStateBooleans : public ::testing::TestWithParam<BoolCase>
+{};
 
 TEST_P (CompressorStateBooleans, ReadTheFirstCharacter)
 {
     const auto c = GetParam();
     const juce::String text = "<MYPLUGINSETTINGS bypass=\"" + juce::String (c.text) + "\" GR=\"" + c.text
-                            + "\" softknee=\"" + c.text + "\"/>";
+        + "\" softknee=\"" + c.text + "\"/>";
     const auto bytes = layout (text, -1, true);
 
     CompressorFilter compressor;
@@ -263,9 +264,7 @@ TEST_P (CompressorStateBooleans, ReadTheFirstCharacter)
     EXPECT_EQ (compressor.getParameter (15), c.on ? 1.0f : 0.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P (Texts, CompressorStateBooleans, ::testing::Values (
-    BoolCase { "yes", true }, BoolCase { "1", true }, BoolCase { " True", true }, BoolCase { "Y", true },
-    BoolCase { "0", false }, BoolCase { "no", false }, BoolCase { "", false }, BoolCase { "on", false }));
+INSTANTIATE_TEST_SUITE_P (Texts, CompressorStateBooleans, ::testing::Values (BoolCase { "yes", true }, BoolCase { "1", true }, BoolCase { " True", true }, BoolCase { "Y", true }, BoolCase { "0", false }, BoolCase { "no", false }, BoolCase { "", false }, BoolCase { "on", false }));
 
 TEST (CompressorState, LoadingKeepsTheDetectorAndTheFilterMemory)
 {
@@ -302,8 +301,8 @@ namespace
     enum class Outcome
     {
         nothingChanges,
-        programOnly,       // only the program number changes, to expectedProgram
-        loadsTheDocument   // the source document's values, program expectedProgram
+        programOnly,     // only the program number changes, to expectedProgram
+        loadsTheDocument // the source document's values, program expectedProgram
     };
 
     struct MalformedCase
@@ -327,26 +326,59 @@ namespace
     const juce::String otherTag = "<OTHERSETTINGS curProgram=\"4\" threshold=\"0.9\" bypass=\"0\"/>";
 
     const MalformedCase malformedCases[] = {
-        { "noData",              [] { return std::vector<char>(); }, true, Outcome::nothingChanges, 0 },
-        { "empty",               [] { return std::vector<char>(); }, false, Outcome::nothingChanges, 0 },
-        { "threeBytes",          [] { return std::vector<char> { 'V', 'C', '2' }; }, false, Outcome::nothingChanges, 0 },
-        { "headerWithLengthZero", [] { return layout ({}, 0, false); }, false, Outcome::nothingChanges, 0 },
-        { "sevenBytes",          [] { auto b = layout ({}, -1, false); b.pop_back(); return b; }, false, Outcome::nothingChanges, 0 },
-        { "negativeLengthNoZeroByte", [] { return layout (textOf (sourceState()), -1, false); }, false, Outcome::loadsTheDocument, 6 },
-        { "negativeLengthJunkNoZeroByte", [] { return layout ("<<<", -7, false); }, false, Outcome::nothingChanges, 0 },
-        { "lengthBeyondTheBlock", [] { return layout (textOf (sourceState()), 0x7fffffff, true); }, false, Outcome::loadsTheDocument, 6 },
-        { "textCutShort",        [] { auto b = sourceBytes ("6"); b.resize (b.size() / 2); return b; }, false, Outcome::nothingChanges, 0 },
-        { "junkText",            [] { return layout ("this is not a state", 19, true); }, false, Outcome::nothingChanges, 0 },
-        { "processingInstruction", [] { return layout ("<MYPLUGINSETTINGS curProgram=\"4\"><?p?>text</MYPLUGINSETTINGS>", 61, true); }, false, Outcome::nothingChanges, 0 },
-        { "invalidUtf8",         [] { return layout ("\xff\xfe<MYPLUGINSETTINGS/>\xf0", 24, false); }, false, Outcome::nothingChanges, 0 },
-        { "otherTagWithProgram4", [] { return layout (otherTag, otherTag.getNumBytesAsUTF8(), true); }, false, Outcome::programOnly, 4 },
-        { "program12",           [] { return sourceBytes ("12"); }, false, Outcome::loadsTheDocument, 2 },
-        { "programMinus1",       [] { return sourceBytes ("-1"); }, false, Outcome::loadsTheDocument, 2 },
-        { "programBeyondInt",    [] { return sourceBytes ("99999999999999999999"); }, false, Outcome::loadsTheDocument, 2 },
+        { "noData", []
+          { return std::vector<char>(); },
+          true, Outcome::nothingChanges, 0 },
+        { "empty", []
+          { return std::vector<char>(); },
+          false, Outcome::nothingChanges, 0 },
+        { "threeBytes", []
+          { return std::vector<char> { 'V', 'C', '2' }; },
+          false, Outcome::nothingChanges, 0 },
+        { "headerWithLengthZero", []
+          { return layout ({}, 0, false); },
+          false, Outcome::nothingChanges, 0 },
+        { "sevenBytes", []
+          { auto b = layout ({}, -1, false); b.pop_back(); return b; },
+          false, Outcome::nothingChanges, 0 },
+        { "negativeLengthNoZeroByte", []
+          { return layout (textOf (sourceState()), -1, false); },
+          false, Outcome::loadsTheDocument, 6 },
+        { "negativeLengthJunkNoZeroByte", []
+          { return layout ("<<<", -7, false); },
+          false, Outcome::nothingChanges, 0 },
+        { "lengthBeyondTheBlock", []
+          { return layout (textOf (sourceState()), 0x7fffffff, true); },
+          false, Outcome::loadsTheDocument, 6 },
+        { "textCutShort", []
+          { auto b = sourceBytes ("6"); b.resize (b.size() / 2); return b; },
+          false, Outcome::nothingChanges, 0 },
+        { "junkText", []
+          { return layout ("this is not a state", 19, true); },
+          false, Outcome::nothingChanges, 0 },
+        { "processingInstruction", []
+          { return layout ("<MYPLUGINSETTINGS curProgram=\"4\"><?p?>text</MYPLUGINSETTINGS>", 61, true); },
+          false, Outcome::nothingChanges, 0 },
+        { "invalidUtf8", []
+          { return layout ("\xff\xfe<MYPLUGINSETTINGS/>\xf0", 24, false); },
+          false, Outcome::nothingChanges, 0 },
+        { "otherTagWithProgram4", []
+          { return layout (otherTag, otherTag.getNumBytesAsUTF8(), true); },
+          false, Outcome::programOnly, 4 },
+        { "program12", []
+          { return sourceBytes ("12"); },
+          false, Outcome::loadsTheDocument, 2 },
+        { "programMinus1", []
+          { return sourceBytes ("-1"); },
+          false, Outcome::loadsTheDocument, 2 },
+        { "programBeyondInt", []
+          { return sourceBytes ("99999999999999999999"); },
+          false, Outcome::loadsTheDocument, 2 },
     };
 }
 
-class CompressorMalformedState : public ::testing::TestWithParam<MalformedCase> {};
+class CompressorMalformedState : public ::testing::TestWithParam<MalformedCase>
+{};
 
 TEST_P (CompressorMalformedState, NeverReadsOutsideTheBlockNorWritesOutsideTheBank)
 {
@@ -373,8 +405,7 @@ TEST_P (CompressorMalformedState, NeverReadsOutsideTheBlockNorWritesOutsideTheBa
             EXPECT_TRUE (snapshotOf (loaded) == snapshotOf (twin));
             break;
 
-        case Outcome::programOnly:
-        {
+        case Outcome::programOnly: {
             EXPECT_EQ (loaded.getCurrentProgram(), c.expectedProgram);
 
             for (int i = 0; i < 16; ++i)
@@ -393,6 +424,7 @@ TEST_P (CompressorMalformedState, NeverReadsOutsideTheBlockNorWritesOutsideTheBa
 }
 
 INSTANTIATE_TEST_SUITE_P (Blocks, CompressorMalformedState, ::testing::ValuesIn (malformedCases),
-    [] (const ::testing::TestParamInfo<MalformedCase>& caseInfo) { return std::string (caseInfo.param.name); });
+                          [] (const ::testing::TestParamInfo<MalformedCase>& caseInfo)
+                          { return std::string (caseInfo.param.name); });
 
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE

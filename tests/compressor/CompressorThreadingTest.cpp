@@ -20,7 +20,7 @@ TEST (CompressorThreading, ParameterStormDuringProcessingKeepsTheOutputBounded)
     std::atomic<int> changes { 0 };
 
     std::thread storm ([&]
-    {
+                       {
         juce::Random random (99);
         const double rates[] = { 8000.0, 44100.0, 96000.0, 192000.0 };
         juce::MemoryBlock state;
@@ -52,8 +52,7 @@ TEST (CompressorThreading, ParameterStormDuringProcessingKeepsTheOutputBounded)
             }
 
             juce::ignoreUnused (c.getCurrentGain(), c.getWetGain(), c.getParameterText (3));
-        }
-    });
+        } });
 
     juce::Random random (5);
     juce::AudioBuffer<float> buffer (2, 1024);
@@ -84,7 +83,7 @@ TEST (CompressorThreading, ParameterStormDuringProcessingKeepsTheOutputBounded)
 
                 if (failure.empty() && ! (std::isfinite (y) && std::abs (y) <= bound))
                     failure = std::to_string (y) + " in block " + std::to_string (blocks)
-                            + ", channel " + std::to_string (ch) + ", sample " + std::to_string (i);
+                        + ", channel " + std::to_string (ch) + ", sample " + std::to_string (i);
             }
 
         if (failure.empty() && ! std::isfinite (c.getCurrentGain()))

@@ -56,7 +56,8 @@ namespace
         std::vector<std::thread> threads;
 
         for (unsigned t = 0; t < n; ++t)
-            threads.emplace_back ([&, t] { fn (count * t / n, count * (t + 1) / n); });
+            threads.emplace_back ([&, t]
+                                  { fn (count * t / n, count * (t + 1) / n); });
 
         for (auto& thread : threads)
             thread.join();
@@ -65,7 +66,7 @@ namespace
     void everyBase (Kernel kernel, float exponent)
     {
         inParallel (0x80000000ull, [&] (std::uint64_t begin, std::uint64_t end)
-        {
+                    {
             constexpr int run = 4096;
             float bases[run], results[run];
 
@@ -85,8 +86,7 @@ namespace
                     if (bitsOf (results[i]) != bitsOf (expected))
                         report (bases[i], exponent, results[i], expected);
                 }
-            }
-        });
+            } });
     }
 
     void everyExponent (Kernel kernel)
@@ -105,10 +105,10 @@ namespace
         bases.push_back (floatFromBits (0x00800000u));
         bases.push_back (floatFromBits (0x7f7fffffu));
 
-        const std::uint32_t first = bitsOf (-0.0f), last = bitsOf (-0.9f);   // -0 .. -0.9 in bit order
+        const std::uint32_t first = bitsOf (-0.0f), last = bitsOf (-0.9f); // -0 .. -0.9 in bit order
 
         inParallel (last - first + 1ull, [&] (std::uint64_t begin, std::uint64_t end)
-        {
+                    {
             std::vector<float> results (bases.size());
 
             for (std::uint64_t n = begin; n < end; ++n)
@@ -124,8 +124,7 @@ namespace
                     if (bitsOf (results[i]) != bitsOf (expected))
                         report (bases[i], exponent, results[i], expected);
                 }
-            }
-        });
+            } });
     }
 }
 
@@ -137,7 +136,8 @@ int main (int argc, char** argv)
         if (std::string (argv[i]) == "--kernel")
         {
             const std::string name (argv[i + 1]);
-            kernel = name == "library" ? Kernel::library : name == "separate" ? Kernel::separate : Kernel::fused;
+            kernel = name == "library" ? Kernel::library : name == "separate" ? Kernel::separate
+                                                                              : Kernel::fused;
         }
 
     const char* names[] = { "library", "separate", "fused" };

@@ -64,9 +64,9 @@ namespace
     {
         switch (k)
         {
-            case Kernel::library:   return "library";
-            case Kernel::separate:  return "separate";
-            case Kernel::fused:     return "fused";
+            case Kernel::library: return "library";
+            case Kernel::separate: return "separate";
+            case Kernel::fused: return "fused";
         }
 
         return "?";
@@ -102,7 +102,8 @@ namespace
                                 std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN() };
 }
 
-class PowerReplicaExponent : public ::testing::TestWithParam<float> {};
+class PowerReplicaExponent : public ::testing::TestWithParam<float>
+{};
 
 TEST_P (PowerReplicaExponent, SelectedKernelGivesTheLibraryResults)
 {
@@ -153,8 +154,10 @@ TEST (PowerReplicaSelection, TheCheckInputsTellTheVariantsApart)
 
 TEST (PowerReplicaSelection, PicksTheKernelThatAgreesWithTheReferenceOrFallsBackToTheLibrary)
 {
-    const auto separateSteps = [] (float x, float y) { return PowerReplica::replicate (x, y, false); };
-    const auto fusedSteps = [] (float x, float y) { return PowerReplica::replicate (x, y, true); };
+    const auto separateSteps = [] (float x, float y)
+    { return PowerReplica::replicate (x, y, false); };
+    const auto fusedSteps = [] (float x, float y)
+    { return PowerReplica::replicate (x, y, true); };
 
     // A library whose results are one unit off on every input: no replica may claim it.
     const auto unknownLibrary = [] (float x, float y)
@@ -218,7 +221,7 @@ namespace
     {
         bool softKnee;
         int numChannels;
-        float ratio;    // normalised, 0..1: slope 0.9 * ratio
+        float ratio; // normalised, 0..1: slope 0.9 * ratio
     };
 
     std::vector<float> testSignal (int length, int channel)
@@ -232,7 +235,8 @@ namespace
             const float white = (float) (noise >> 8) / 8388608.0f - 1.0f;
             const int part = i / 3000;
             const float level = part == 0 ? 0.8f : part == 1 ? 0.8f * std::exp (-(float) (i - 3000) / 150.0f)
-                              : part == 2 ? 0.0f : (i % 700 < 40 ? 1.0e30f : 0.05f);
+                : part == 2                                  ? 0.0f
+                                                             : (i % 700 < 40 ? 1.0e30f : 0.05f);
             x[(size_t) i] = level * white;
         }
 
@@ -240,7 +244,8 @@ namespace
     }
 }
 
-class PowerReplicaCompressor : public ::testing::TestWithParam<KneeCase> {};
+class PowerReplicaCompressor : public ::testing::TestWithParam<KneeCase>
+{};
 
 TEST_P (PowerReplicaCompressor, GivesTheOutputOfTheLibraryPath)
 {
@@ -289,6 +294,4 @@ TEST_P (PowerReplicaCompressor, GivesTheOutputOfTheLibraryPath)
                 << "channel " << ch << ", sample " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P (Knees, PowerReplicaCompressor, ::testing::Values (
-    KneeCase { false, 1, 0.4f }, KneeCase { false, 2, 1.0f }, KneeCase { true, 1, 0.4f },
-    KneeCase { true, 2, 1.0f }, KneeCase { true, 2, 0.0f }, KneeCase { false, 2, 0.05f }));
+INSTANTIATE_TEST_SUITE_P (Knees, PowerReplicaCompressor, ::testing::Values (KneeCase { false, 1, 0.4f }, KneeCase { false, 2, 1.0f }, KneeCase { true, 1, 0.4f }, KneeCase { true, 2, 1.0f }, KneeCase { true, 2, 0.0f }, KneeCase { false, 2, 0.05f }));

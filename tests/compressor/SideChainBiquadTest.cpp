@@ -23,7 +23,10 @@ TEST (SideChainBiquad, DefaultLowPassCoefficientsToTheLastDigit)
 TEST (SideChainBiquad, DesignLeavesTheFilterMemoryAlone)
 {
     SideChainBiquad section;
-    section.x1 = 0.25; section.x2 = -0.5; section.y1 = 0.125; section.y2 = 1.0;
+    section.x1 = 0.25;
+    section.x2 = -0.5;
+    section.y1 = 0.125;
+    section.y2 = 1.0;
 
     designBiquad (section, highPass, 1000.0, 48000.0, 0.7);
 
@@ -39,7 +42,8 @@ struct SelectionCase
     int expectedType; // -1: the flat design of a filter that is off
 };
 
-class SideChainSelection : public ::testing::TestWithParam<SelectionCase> {};
+class SideChainSelection : public ::testing::TestWithParam<SelectionCase>
+{};
 
 TEST_P (SideChainSelection, FilterTypeSelectsTheDesign)
 {
@@ -61,20 +65,10 @@ TEST_P (SideChainSelection, FilterTypeSelectsTheDesign)
     EXPECT_EQ (selected.a2, expected.a2);
 }
 
-INSTANTIATE_TEST_SUITE_P (FiveSelectorPositions, SideChainSelection, ::testing::Values (
-    SelectionCase { 0.0f,   -1 },
-    SelectionCase { -0.5f,  -1 },
-    SelectionCase { std::numeric_limits<float>::quiet_NaN(), -1 },
-    SelectionCase { 0.1f,   lowPass },  // 4 * 0.1 - 1 truncates to 0
-    SelectionCase { 0.25f,  lowPass },
-    SelectionCase { 0.5f,   highPass },
-    SelectionCase { 0.75f,  bandPass },
-    SelectionCase { 0.99f,  bandPass },
-    SelectionCase { 1.0f,   bandPassSkirt },
-    // Only a stored state reaches these: past the nine designs, the filter is flat.
-    SelectionCase { 2.5f,   -1 },
-    SelectionCase { 9.6e8f, -1 },
-    SelectionCase { std::numeric_limits<float>::infinity(), -1 }));
+INSTANTIATE_TEST_SUITE_P (FiveSelectorPositions, SideChainSelection, ::testing::Values (SelectionCase { 0.0f, -1 }, SelectionCase { -0.5f, -1 }, SelectionCase { std::numeric_limits<float>::quiet_NaN(), -1 }, SelectionCase { 0.1f, lowPass }, // 4 * 0.1 - 1 truncates to 0
+                                                                                        SelectionCase { 0.25f, lowPass }, SelectionCase { 0.5f, highPass }, SelectionCase { 0.75f, bandPass }, SelectionCase { 0.99f, bandPass }, SelectionCase { 1.0f, bandPassSkirt },
+                                                                                        // Only a stored state reaches these: past the nine designs, the filter is flat.
+                                                                                        SelectionCase { 2.5f, -1 }, SelectionCase { 9.6e8f, -1 }, SelectionCase { std::numeric_limits<float>::infinity(), -1 }));
 
 TEST (SideChainBiquad, FrequencyAndWidthMapToHertzAndQ)
 {

@@ -24,31 +24,56 @@ namespace
 
     // The panel's design bounds, written out independently of the layout header.
     const Placement placements[] = {
-        { "HighpassFreq", Part::control, 0, 12, 64, 60, 60 },     { "HighpassFreqLabel", Part::label, 0, 12, 124, 60, 20 },
-        { "LowpassFreq", Part::control, 1, 108, 64, 60, 60 },     { "LowpassFreqLabel", Part::label, 1, 108, 124, 60, 20 },
-        { "HighGain", Part::control, 2, 12, 138, 60, 60 },        { "HighGainLabel", Part::label, 2, 12, 198, 60, 20 },
-        { "HighFreq", Part::control, 3, 108, 138, 60, 60 },       { "HighFreqLabel", Part::label, 3, 108, 198, 60, 20 },
-        { "HighMidGain", Part::control, 4, 12, 216, 60, 60 },     { "HighMidGainLabel", Part::label, 4, 12, 276, 60, 20 },
-        { "HighMidFreq", Part::control, 5, 108, 216, 60, 60 },    { "HighMidFreqLabel", Part::label, 5, 108, 276, 60, 20 },
-        { "HighMidQ", Part::control, 6, 61, 265, 60, 60 },        { "HighMidQLabel", Part::label, 6, 61, 325, 60, 20 },
-        { "MidGain", Part::control, 7, 12, 340, 60, 60 },         { "MidGainLabel", Part::label, 7, 12, 400, 60, 20 },
-        { "MidFreq", Part::control, 8, 108, 340, 60, 60 },        { "MidFreqLabel", Part::label, 8, 108, 400, 60, 20 },
-        { "MidQ", Part::control, 9, 61, 388, 60, 60 },            { "MidQLabel", Part::label, 9, 61, 448, 60, 20 },
-        { "LowMidGain", Part::control, 10, 12, 466, 60, 60 },     { "LowMidGainLabel", Part::label, 10, 12, 526, 60, 20 },
-        { "LowMidFreq", Part::control, 11, 108, 466, 60, 60 },    { "LowMidFreqLabel", Part::label, 11, 108, 526, 60, 20 },
-        { "LowMidQ", Part::control, 12, 61, 515, 60, 60 },        { "LowMidQLabel", Part::label, 12, 61, 575, 60, 20 },
-        { "LowGain", Part::control, 13, 12, 589, 60, 60 },        { "LowGainLabel", Part::label, 13, 12, 649, 60, 20 },
-        { "LowFreq", Part::control, 14, 108, 589, 60, 60 },       { "LowFreqLabel", Part::label, 14, 108, 649, 60, 20 },
-        { "gateThreshold", Part::control, 15, 192, 64, 60, 60 },  { "gateThresholdLabel", Part::label, 15, 192, 124, 60, 20 },
-        { "gateRange", Part::control, 16, 285, 64, 60, 60 },      { "gateRangeLabel", Part::label, 16, 285, 124, 60, 20 },
-        { "gateAttack", Part::control, 17, 192, 139, 60, 60 },    { "gateAttackLabel", Part::label, 17, 192, 199, 60, 20 },
-        { "gateRelease", Part::control, 18, 285, 139, 60, 60 },   { "gateReleaseLabel", Part::label, 18, 285, 199, 60, 20 },
-        { "compThreshold", Part::control, 19, 192, 341, 60, 60 }, { "compThresholdLabel", Part::label, 19, 192, 401, 60, 20 },
-        { "compRatio", Part::control, 20, 285, 341, 60, 60 },     { "compRatioLabel", Part::label, 20, 285, 401, 60, 20 },
-        { "compAttack", Part::control, 21, 192, 417, 60, 60 },    { "compAttackLabel", Part::label, 21, 192, 477, 60, 20 },
-        { "compRelease", Part::control, 22, 285, 417, 60, 60 },   { "compReleaseLabel", Part::label, 22, 285, 477, 60, 20 },
-        { "inputGain", Part::control, 23, 192, 516, 60, 60 },     { "inputGainLabel", Part::label, 23, 192, 576, 60, 20 },
-        { "outputGain", Part::control, 24, 332, 520, 19, 138 },   { "outputGainLabel", Part::label, 24, 310, 650, 60, 20 },
+        { "HighpassFreq", Part::control, 0, 12, 64, 60, 60 },
+        { "HighpassFreqLabel", Part::label, 0, 12, 124, 60, 20 },
+        { "LowpassFreq", Part::control, 1, 108, 64, 60, 60 },
+        { "LowpassFreqLabel", Part::label, 1, 108, 124, 60, 20 },
+        { "HighGain", Part::control, 2, 12, 138, 60, 60 },
+        { "HighGainLabel", Part::label, 2, 12, 198, 60, 20 },
+        { "HighFreq", Part::control, 3, 108, 138, 60, 60 },
+        { "HighFreqLabel", Part::label, 3, 108, 198, 60, 20 },
+        { "HighMidGain", Part::control, 4, 12, 216, 60, 60 },
+        { "HighMidGainLabel", Part::label, 4, 12, 276, 60, 20 },
+        { "HighMidFreq", Part::control, 5, 108, 216, 60, 60 },
+        { "HighMidFreqLabel", Part::label, 5, 108, 276, 60, 20 },
+        { "HighMidQ", Part::control, 6, 61, 265, 60, 60 },
+        { "HighMidQLabel", Part::label, 6, 61, 325, 60, 20 },
+        { "MidGain", Part::control, 7, 12, 340, 60, 60 },
+        { "MidGainLabel", Part::label, 7, 12, 400, 60, 20 },
+        { "MidFreq", Part::control, 8, 108, 340, 60, 60 },
+        { "MidFreqLabel", Part::label, 8, 108, 400, 60, 20 },
+        { "MidQ", Part::control, 9, 61, 388, 60, 60 },
+        { "MidQLabel", Part::label, 9, 61, 448, 60, 20 },
+        { "LowMidGain", Part::control, 10, 12, 466, 60, 60 },
+        { "LowMidGainLabel", Part::label, 10, 12, 526, 60, 20 },
+        { "LowMidFreq", Part::control, 11, 108, 466, 60, 60 },
+        { "LowMidFreqLabel", Part::label, 11, 108, 526, 60, 20 },
+        { "LowMidQ", Part::control, 12, 61, 515, 60, 60 },
+        { "LowMidQLabel", Part::label, 12, 61, 575, 60, 20 },
+        { "LowGain", Part::control, 13, 12, 589, 60, 60 },
+        { "LowGainLabel", Part::label, 13, 12, 649, 60, 20 },
+        { "LowFreq", Part::control, 14, 108, 589, 60, 60 },
+        { "LowFreqLabel", Part::label, 14, 108, 649, 60, 20 },
+        { "gateThreshold", Part::control, 15, 192, 64, 60, 60 },
+        { "gateThresholdLabel", Part::label, 15, 192, 124, 60, 20 },
+        { "gateRange", Part::control, 16, 285, 64, 60, 60 },
+        { "gateRangeLabel", Part::label, 16, 285, 124, 60, 20 },
+        { "gateAttack", Part::control, 17, 192, 139, 60, 60 },
+        { "gateAttackLabel", Part::label, 17, 192, 199, 60, 20 },
+        { "gateRelease", Part::control, 18, 285, 139, 60, 60 },
+        { "gateReleaseLabel", Part::label, 18, 285, 199, 60, 20 },
+        { "compThreshold", Part::control, 19, 192, 341, 60, 60 },
+        { "compThresholdLabel", Part::label, 19, 192, 401, 60, 20 },
+        { "compRatio", Part::control, 20, 285, 341, 60, 60 },
+        { "compRatioLabel", Part::label, 20, 285, 401, 60, 20 },
+        { "compAttack", Part::control, 21, 192, 417, 60, 60 },
+        { "compAttackLabel", Part::label, 21, 192, 477, 60, 20 },
+        { "compRelease", Part::control, 22, 285, 417, 60, 60 },
+        { "compReleaseLabel", Part::label, 22, 285, 477, 60, 20 },
+        { "inputGain", Part::control, 23, 192, 516, 60, 60 },
+        { "inputGainLabel", Part::label, 23, 192, 576, 60, 20 },
+        { "outputGain", Part::control, 24, 332, 520, 19, 138 },
+        { "outputGainLabel", Part::label, 24, 310, 650, 60, 20 },
         { "vuMeter", Part::meter, 0, 188, 246, 162, 85 },
         { "gateMeter", Part::meter, 1, 267, 79, 14, 104 },
         { "outputMeterLeft", Part::meter, 2, 279, 524, 15, 125 },
@@ -75,12 +100,12 @@ namespace
     {
         switch (p.part)
         {
-            case Part::control:      return editor.getControl (p.index);
-            case Part::label:        return editor.getValueLabel (p.index);
-            case Part::meter:        return editor.getMeter (p.index);
+            case Part::control: return editor.getControl (p.index);
+            case Part::label: return editor.getValueLabel (p.index);
+            case Part::meter: return editor.getMeter (p.index);
             case Part::switchButton: return editor.getSwitch (p.index);
-            case Part::led:          return editor.getOverloadLed (p.index);
-            case Part::version:      break;
+            case Part::led: return editor.getOverloadLed (p.index);
+            case Part::version: break;
         }
 
         return editor.getVersionLabel();
@@ -332,8 +357,8 @@ TEST_P (DoubleClickReturn, SetsTheParameterAsADragOfOneStep)
     doubleClick (slider);
 
     EXPECT_EQ (hostValue (*processor, c.parameterId), c.returnValue);
-    EXPECT_FALSE (l.getText().isEmpty());   // the new value was written
-    EXPECT_FALSE (l.isVisible());           // and the drag ended at once
+    EXPECT_FALSE (l.getText().isEmpty()); // the new value was written
+    EXPECT_FALSE (l.isVisible());         // and the drag ended at once
 }
 
 INSTANTIATE_TEST_SUITE_P (Editor, DoubleClickReturn,
@@ -341,7 +366,8 @@ INSTANTIATE_TEST_SUITE_P (Editor, DoubleClickReturn,
                                              DoubleClickCase { "MidQ", 0.5f }, DoubleClickCase { "gateRelease", 0.5f },
                                              DoubleClickCase { "compAttack", 0.5f }, DoubleClickCase { "inputGain", 0.5f },
                                              DoubleClickCase { "outputGain", 0.75f }),
-                          [] (const auto& testCase) { return std::string (testCase.param.parameterId); });
+                          [] (const auto& testCase)
+                          { return std::string (testCase.param.parameterId); });
 
 TEST_F (EditorConstruction, EveryControlReturnsToItsTableValueOnDoubleClick)
 {

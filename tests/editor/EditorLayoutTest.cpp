@@ -57,15 +57,15 @@ TEST (EditorLayout, ThePanelFitsAnyEditorSizeAtOneScaleCentredInTheSpaceLeft)
     };
 
     const Case cases[] = {
-        { 358, 692, 1.0f, 0, 0 },                   // its own size: exactly as drawn
-        { 392, 692, 1.0f, 17, 0 },                  // a host's wider window: bands left and right
-        { 358, 660, 660.0f / 692.0f, 8, 0 },        // a shorter one: smaller, nothing cut off
+        { 358, 692, 1.0f, 0, 0 },            // its own size: exactly as drawn
+        { 392, 692, 1.0f, 17, 0 },           // a host's wider window: bands left and right
+        { 358, 660, 660.0f / 692.0f, 8, 0 }, // a shorter one: smaller, nothing cut off
         { 179, 346, 0.5f, 0, 0 },
         { 716, 1384, 2.0f, 0, 0 },
-        { 448, 865, 1.25f, 0, 0 },                  // 125 %: the width rounds up by half a pixel
+        { 448, 865, 1.25f, 0, 0 }, // 125 %: the width rounds up by half a pixel
         { 1000, 692, 1.0f, 321, 0 },
         { 358, 2000, 1.0f, 0, 654 },
-        { 0, 692, 0.0f, 0, 0 },                     // no space: no scale
+        { 0, 692, 0.0f, 0, 0 }, // no space: no scale
         { 358, -1, 0.0f, 0, 0 },
     };
 

@@ -38,7 +38,8 @@ namespace
     class AudioThread
     {
     public:
-        explicit AudioThread (VeloraAudioProcessor& p) : processor (p), thread ([this] { run(); }) {}
+        explicit AudioThread (VeloraAudioProcessor& p) : processor (p), thread ([this]
+                                                                                { run(); }) {}
 
         ~AudioThread()
         {

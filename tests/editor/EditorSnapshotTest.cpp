@@ -74,7 +74,7 @@ namespace
                 const auto ca = pa.getPixelColour (area.getX() + x, area.getY() + y);
                 const auto cb = pb.getPixelColour (bOrigin.x + x, bOrigin.y + y);
                 sum += std::abs (ca.getRed() - cb.getRed()) + std::abs (ca.getGreen() - cb.getGreen())
-                       + std::abs (ca.getBlue() - cb.getBlue());
+                    + std::abs (ca.getBlue() - cb.getBlue());
             }
         }
 
@@ -94,7 +94,7 @@ namespace
             {
                 const auto here = pixels.getPixelColour (x, y).getBrightness();
                 sum += std::abs (pixels.getPixelColour (x + 1, y).getBrightness() - here)
-                       + std::abs (pixels.getPixelColour (x, y + 1).getBrightness() - here);
+                    + std::abs (pixels.getPixelColour (x, y + 1).getBrightness() - here);
             }
         }
 
@@ -105,7 +105,8 @@ namespace
     std::vector<juce::Rectangle<int>> controlAreas()
     {
         std::vector<juce::Rectangle<int>> areas;
-        const auto add = [&areas] (EditorLayout::Bounds b) { areas.emplace_back (b.x, b.y, b.width, b.height); };
+        const auto add = [&areas] (EditorLayout::Bounds b)
+        { areas.emplace_back (b.x, b.y, b.width, b.height); };
 
         for (const auto& c : EditorLayout::continuousControls)
             add (c.control);

@@ -84,9 +84,9 @@ namespace
                     }
 
                     sum += std::abs (one.getFloatRed() * one.getFloatAlpha() - averaged[0])
-                           + std::abs (one.getFloatGreen() * one.getFloatAlpha() - averaged[1])
-                           + std::abs (one.getFloatBlue() * one.getFloatAlpha() - averaged[2])
-                           + std::abs (one.getFloatAlpha() - averaged[3]);
+                        + std::abs (one.getFloatGreen() * one.getFloatAlpha() - averaged[1])
+                        + std::abs (one.getFloatBlue() * one.getFloatAlpha() - averaged[2])
+                        + std::abs (one.getFloatAlpha() - averaged[3]);
                     count += 4;
                 }
             }

@@ -14,7 +14,7 @@ namespace
     struct KnobCase
     {
         EditorImage image;
-        bool lightPointer;   // white pointer on a dark cap, or black on a light one
+        bool lightPointer; // white pointer on a dark cap, or black on a light one
         int frame;
     };
 

@@ -49,8 +49,8 @@ namespace
     struct StripCase
     {
         const char* name;
-        const char* type;      // nullptr: no "type" property
-        const char* colour;    // nullptr: no "colour" property
+        const char* type;   // nullptr: no "type" property
+        const char* colour; // nullptr: no "colour" property
         EditorImage image;
         int frameWidth, frameHeight;
         bool sideBySide;
@@ -244,7 +244,8 @@ INSTANTIATE_TEST_SUITE_P (Editor, ButtonLeds,
                                              LedCase { "OtherTypeOnIsGreen", "vumeter", true, juce::Button::buttonNormal, ledGreenImage },
                                              LedCase { "OverloadOnIsRed", "overload", true, juce::Button::buttonNormal, ledRedImage },
                                              LedCase { "OverloadOnAndPressedIsRed", "overload", true, juce::Button::buttonDown, ledRedImage }),
-                          [] (const auto& testCase) { return std::string (testCase.param.name); });
+                          [] (const auto& testCase)
+                          { return std::string (testCase.param.name); });
 
 //==============================================================================
 TEST (FaderLook, ThumbRadiusIsHalfTheCapForTheVerticalFaderOnly)

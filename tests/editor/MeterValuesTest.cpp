@@ -47,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P (Editor, OutputColumn,
                                              ColumnCase { "AcrossCounterWrap", 1.0f, 0xffffff00u, 0x100u, (60.0 - 12.288) / 60.0, 1e-5 },
                                              // A peak stamped after the tick's clock reading reads as long gone.
                                              ColumnCase { "StampedAfterTheTick", 1.0f, 5010, 5000, 0.0, 0.0 }),
-                          [] (const auto& testCase) { return std::string (testCase.param.name); });
+                          [] (const auto& testCase)
+                          { return std::string (testCase.param.name); });
 
 TEST (GateColumn, ShowsTheAttenuationOverFiftyDecibelsWhileTheGateIsOn)
 {
@@ -71,8 +72,7 @@ TEST (CompressorNeedle, TargetFollowsTheCalibrationPointsAndInterpolatesBetweenT
     EXPECT_FLOAT_EQ (MeterValues::needlePositionForDecibels (-30.0f), 0.07f);
     EXPECT_FLOAT_EQ (MeterValues::needlePositionForDecibels (4.0f), 0.84f);
 
-    const float points[][2] = { { -40.0f, 0.0f }, { -20.0f, 0.14f }, { -10.0f, 0.26f }, { -7.0f, 0.34f }, { -5.0f, 0.42f }, { -3.0f, 0.51f },
-                                { -1.0f, 0.60f }, { 0.0f, 0.66f }, { 3.0f, 0.79f }, { 5.0f, 0.89f }, { 8.0f, 1.0f } };
+    const float points[][2] = { { -40.0f, 0.0f }, { -20.0f, 0.14f }, { -10.0f, 0.26f }, { -7.0f, 0.34f }, { -5.0f, 0.42f }, { -3.0f, 0.51f }, { -1.0f, 0.60f }, { 0.0f, 0.66f }, { 3.0f, 0.79f }, { 5.0f, 0.89f }, { 8.0f, 1.0f } };
 
     for (const auto& p : points)
         EXPECT_FLOAT_EQ (MeterValues::needlePositionForDecibels (p[0]), p[1]) << p[0] << " dB";

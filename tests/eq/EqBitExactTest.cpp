@@ -137,9 +137,9 @@ namespace
     {
         switch (k)
         {
-            case Kernel::sse2:   return "sse2";
-            case Kernel::avx:    return "avx";
-            case Kernel::avx2:   return "avx2";
+            case Kernel::sse2: return "sse2";
+            case Kernel::avx: return "avx";
+            case Kernel::avx2: return "avx2";
             case Kernel::avx512: return "avx512";
         }
 
@@ -154,7 +154,8 @@ namespace
     using KernelCase = std::tuple<BitExactCase, Kernel>;
 }
 
-class EqBitExact : public ::testing::TestWithParam<KernelCase> {};
+class EqBitExact : public ::testing::TestWithParam<KernelCase>
+{};
 
 TEST_P (EqBitExact, PipelinedPassMatchesThePlainLoop)
 {
@@ -169,7 +170,8 @@ TEST_P (EqBitExact, PipelinedPassMatchesThePlainLoop)
 // Every combination of the nine switches, so each count of active sections and each way the
 // sections split into groups runs, on both layouts and on blocks long enough to fill, run
 // and drain the pipelines and cross a chunk boundary.
-class EqBitExactSwitches : public ::testing::TestWithParam<Kernel> {};
+class EqBitExactSwitches : public ::testing::TestWithParam<Kernel>
+{};
 
 TEST_P (EqBitExactSwitches, EveryCombinationMatchesThePlainLoop)
 {
@@ -190,38 +192,39 @@ TEST_P (EqBitExactSwitches, EveryCombinationMatchesThePlainLoop)
 }
 
 INSTANTIATE_TEST_SUITE_P (Kernels, EqBitExactSwitches, ::testing::Values (Kernel::sse2, Kernel::avx, Kernel::avx2, Kernel::avx512),
-                          [] (const ::testing::TestParamInfo<Kernel>& p) { return std::string (nameOf (p.param)); });
+                          [] (const ::testing::TestParamInfo<Kernel>& p)
+                          { return std::string (nameOf (p.param)); });
 
 const BitExactCase bitExactCases[] = {
-    BitExactCase { "allBandsStereo",       allBands,                         2, { 512, 512, 512 },     48000.0f,  1 },
-    BitExactCase { "allBandsMono",         allBands,                         1, { 512, 7, 512 },       48000.0f,  2 },
-    BitExactCase { "fourChannels",         allBands,                         4, { 7, 512, 1 },         44100.0f,  3 },
-    BitExactCase { "singleSamples",        allBands,                         2, { 1, 1, 1, 1, 1 },     96000.0f,  4 },
-    BitExactCase { "shortBlocks",          allBands,                         2, { 7, 3, 7, 2, 7 },     44100.0f,  5 },
-    BitExactCase { "longBlocks",           allBands,                         2, { 4096, 4096, 777 },   192000.0f, 6 },
-    BitExactCase { "longMono",             allBands,                         1, { 4096, 300, 4096 },   88200.0f,  7 },
-    BitExactCase { "bypassed",             allBands | bypassBit,             2, { 512, 7, 1 },         48000.0f,  8 },
-    BitExactCase { "bypassedMono",         bypassBit,                        1, { 512, 7 },            48000.0f,  9 },
-    BitExactCase { "nothingOn",            0,                                2, { 512, 1, 7 },         48000.0f,  10 },
-    BitExactCase { "filtersMasterOff",     allBands & ~lphpBit,              2, { 512, 7 },            48000.0f,  11 },
-    BitExactCase { "lowCutOnly",           lphpBit | lowcutBit,              2, { 512, 7 },            32000.0f,  12 },
-    BitExactCase { "highCutOnly",          lphpBit | highcutBit,             2, { 512, 7 },            22050.0f,  13 },
-    BitExactCase { "shelvesOnly",          lfBit | hfBit,                    2, { 512, 7, 1 },         48000.0f,  14 },
-    BitExactCase { "midsOnly",             lmfBit | mfBit | hmfBit,          2, { 512, 7 },            48000.0f,  15 },
-    BitExactCase { "oneMid",               mfBit,                            1, { 1, 512, 7 },         8000.0f,   16 },
-    BitExactCase { "lfAndHmf",             lfBit | hmfBit,                   2, { 513, 255, 257 },     48000.0f,  17 },
-    BitExactCase { "oneSampleChunks",      allBands,                         2, { 259, 3, 515, 2 },    48000.0f,  21 },
-    BitExactCase { "oneSampleChunksMono",  allBands & ~lfBit,                1, { 3, 259, 258 },       44100.0f,  22 },
-    BitExactCase { "eightOfNine",          allBands & ~mfBit,                2, { 1000, 24 },          48000.0f,  18 },
-    BitExactCase { "defaultsNoFilters",    allBands & ~lphpBit & ~hfBit,     2, { 8192, 5 },           44100.0f,  19 },
-    BitExactCase { "largeSeed",            allBands,                         2, { 512, 512 },          48000.0f,  -0x7123456789abcdefLL },
+    BitExactCase { "allBandsStereo", allBands, 2, { 512, 512, 512 }, 48000.0f, 1 },
+    BitExactCase { "allBandsMono", allBands, 1, { 512, 7, 512 }, 48000.0f, 2 },
+    BitExactCase { "fourChannels", allBands, 4, { 7, 512, 1 }, 44100.0f, 3 },
+    BitExactCase { "singleSamples", allBands, 2, { 1, 1, 1, 1, 1 }, 96000.0f, 4 },
+    BitExactCase { "shortBlocks", allBands, 2, { 7, 3, 7, 2, 7 }, 44100.0f, 5 },
+    BitExactCase { "longBlocks", allBands, 2, { 4096, 4096, 777 }, 192000.0f, 6 },
+    BitExactCase { "longMono", allBands, 1, { 4096, 300, 4096 }, 88200.0f, 7 },
+    BitExactCase { "bypassed", allBands | bypassBit, 2, { 512, 7, 1 }, 48000.0f, 8 },
+    BitExactCase { "bypassedMono", bypassBit, 1, { 512, 7 }, 48000.0f, 9 },
+    BitExactCase { "nothingOn", 0, 2, { 512, 1, 7 }, 48000.0f, 10 },
+    BitExactCase { "filtersMasterOff", allBands & ~lphpBit, 2, { 512, 7 }, 48000.0f, 11 },
+    BitExactCase { "lowCutOnly", lphpBit | lowcutBit, 2, { 512, 7 }, 32000.0f, 12 },
+    BitExactCase { "highCutOnly", lphpBit | highcutBit, 2, { 512, 7 }, 22050.0f, 13 },
+    BitExactCase { "shelvesOnly", lfBit | hfBit, 2, { 512, 7, 1 }, 48000.0f, 14 },
+    BitExactCase { "midsOnly", lmfBit | mfBit | hmfBit, 2, { 512, 7 }, 48000.0f, 15 },
+    BitExactCase { "oneMid", mfBit, 1, { 1, 512, 7 }, 8000.0f, 16 },
+    BitExactCase { "lfAndHmf", lfBit | hmfBit, 2, { 513, 255, 257 }, 48000.0f, 17 },
+    BitExactCase { "oneSampleChunks", allBands, 2, { 259, 3, 515, 2 }, 48000.0f, 21 },
+    BitExactCase { "oneSampleChunksMono", allBands & ~lfBit, 1, { 3, 259, 258 }, 44100.0f, 22 },
+    BitExactCase { "eightOfNine", allBands & ~mfBit, 2, { 1000, 24 }, 48000.0f, 18 },
+    BitExactCase { "defaultsNoFilters", allBands & ~lphpBit & ~hfBit, 2, { 8192, 5 }, 44100.0f, 19 },
+    BitExactCase { "largeSeed", allBands, 2, { 512, 512 }, 48000.0f, -0x7123456789abcdefLL },
 };
 
 INSTANTIATE_TEST_SUITE_P (Settings, EqBitExact,
-    ::testing::Combine (::testing::ValuesIn (bitExactCases), ::testing::Values (Kernel::sse2, Kernel::avx, Kernel::avx2, Kernel::avx512)),
-    [] (const ::testing::TestParamInfo<KernelCase>& p)
-    {
-        return std::string (std::get<0> (p.param).name) + "_" + nameOf (std::get<1> (p.param));
-    });
+                          ::testing::Combine (::testing::ValuesIn (bitExactCases), ::testing::Values (Kernel::sse2, Kernel::avx, Kernel::avx2, Kernel::avx512)),
+                          [] (const ::testing::TestParamInfo<KernelCase>& p)
+                          {
+                              return std::string (std::get<0> (p.param).name) + "_" + nameOf (std::get<1> (p.param));
+                          });
 
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE

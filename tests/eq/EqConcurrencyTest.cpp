@@ -41,11 +41,10 @@ namespace
     {
         std::atomic<bool> stop { false };
         std::thread other ([&]
-        {
+                           {
             juce::Random random (5);
             while (! stop.load())
-                writer (random);
-        });
+                writer (random); });
 
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (1);
 
@@ -66,24 +65,25 @@ TEST (EqConcurrency, RandomParameterChangesDuringProcessingStayFiniteAndBounded)
     juce::Random input (1);
     bool ok = true;
 
-    raceFor (400,
-             [&eq] (juce::Random& random)
-             {
-                 const int index = random.nextInt (25);
-                 const bool isSwitch = index >= P::bypass && index <= P::hfIn;
-                 eq.setParameter (index, isSwitch ? (random.nextBool() ? 1.0f : 0.0f) : random.nextFloat());
-             },
-             [&] (int)
-             {
-                 auto buffer = noiseBlock (input, 256);
-                 eq.processBlock (buffer, midi);
+    raceFor (
+        400,
+        [&eq] (juce::Random& random)
+        {
+            const int index = random.nextInt (25);
+            const bool isSwitch = index >= P::bypass && index <= P::hfIn;
+            eq.setParameter (index, isSwitch ? (random.nextBool() ? 1.0f : 0.0f) : random.nextFloat());
+        },
+        [&] (int)
+        {
+            auto buffer = noiseBlock (input, 256);
+            eq.processBlock (buffer, midi);
 
-                 for (int ch = 0; ch < 2; ++ch)
-                     for (int i = 0; i < 256; ++i)
-                         ok = ok && std::isfinite (buffer.getSample (ch, i)) && std::abs (buffer.getSample (ch, i)) < 1000.0f;
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 256; ++i)
+                    ok = ok && std::isfinite (buffer.getSample (ch, i)) && std::abs (buffer.getSample (ch, i)) < 1000.0f;
 
-                 return ok;
-             });
+            return ok;
+        });
 
     EXPECT_TRUE (ok);
 }
@@ -99,8 +99,7 @@ TEST (EqConcurrency, EveryBlockUsesOneCompleteDesign)
         float a, b;
     };
 
-    const Toggle toggles[] = { { P::midGain, 0.2f, 0.9f }, { P::lowFreq, 0.1f, 0.7f },
-                               { P::hfIn, 0.0f, 1.0f }, { P::highMidQ, 0.0f, 0.6f } };
+    const Toggle toggles[] = { { P::midGain, 0.2f, 0.9f }, { P::lowFreq, 0.1f, 0.7f }, { P::hfIn, 0.0f, 1.0f }, { P::highMidQ, 0.0f, 0.6f } };
     constexpr int numDesigns = 16;
 
     const auto settle = [&] (OrvelEqAudioProcessor& e, int combination)
@@ -134,40 +133,43 @@ TEST (EqConcurrency, EveryBlockUsesOneCompleteDesign)
     int mismatches = 0;
     std::array<int, numDesigns> used {};
 
-    raceFor (300,
-             [&] (juce::Random& random)
-             {
-                 const auto& t = toggles[random.nextInt (4)];
-                 eq.setParameter (t.index, random.nextBool() ? t.b : t.a);
-             },
-             [&] (int)
-             {
-                 const auto block = noiseBlock (input, 256);
-                 juce::AudioBuffer<float> actual (block);
-                 eq.processBlock (actual, midi);
+    raceFor (
+        300,
+        [&] (juce::Random& random)
+        {
+            const auto& t = toggles[random.nextInt (4)];
+            eq.setParameter (t.index, random.nextBool() ? t.b : t.a);
+        },
+        [&] (int)
+        {
+            const auto block = noiseBlock (input, 256);
+            juce::AudioBuffer<float> actual (block);
+            eq.processBlock (actual, midi);
 
-                 for (int c = 0; c < numDesigns; ++c)
-                 {
-                     auto candidate = reference;
-                     juce::AudioBuffer<float> expected (block);
-                     candidate.process (expected, candidates[(size_t) c]);
+            for (int c = 0; c < numDesigns; ++c)
+            {
+                auto candidate = reference;
+                juce::AudioBuffer<float> expected (block);
+                candidate.process (expected, candidates[(size_t) c]);
 
-                     if (sameBits (actual, expected))
-                     {
-                         reference = candidate;
-                         ++used[(size_t) c];
-                         return true;
-                     }
-                 }
+                if (sameBits (actual, expected))
+                {
+                    reference = candidate;
+                    ++used[(size_t) c];
+                    return true;
+                }
+            }
 
-                 ++mismatches;
-                 return false;
-             });
+            ++mismatches;
+            return false;
+        });
 
     EXPECT_EQ (mismatches, 0);
 
     // The race did happen: blocks ran with several different designs.
-    EXPECT_GE (std::count_if (used.begin(), used.end(), [] (int n) { return n > 0; }), 3);
+    EXPECT_GE (std::count_if (used.begin(), used.end(), [] (int n)
+                              { return n > 0; }),
+               3);
 }
 
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE

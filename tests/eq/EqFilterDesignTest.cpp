@@ -79,7 +79,8 @@ void PrintTo (const PeakCase& c, std::ostream* os)
     *os << c.gainDb << " dB at " << c.frequency << " Hz, q " << c.q << ", " << c.sampleRate << " Hz";
 }
 
-class PeakFilter : public ::testing::TestWithParam<PeakCase> {};
+class PeakFilter : public ::testing::TestWithParam<PeakCase>
+{};
 
 TEST_P (PeakFilter, MeetsItsPeakBandEdgeDcAndNyquistGains)
 {
@@ -104,7 +105,7 @@ TEST_P (PeakFilter, MeetsItsPeakBandEdgeDcAndNyquistGains)
     const double G = std::pow (10.0, d / 20.0);
     const double GB2 = std::pow (10.0, d / 20.0);
     const double bandwidth = std::sqrt (std::abs (GB2 - 1.0) / std::abs (G * G - GB2))
-                           * (std::pow (2.0, octaves / 2.0) - std::pow (2.0, -octaves / 2.0)) * (double) omega * 44100.0;
+        * (std::pow (2.0, octaves / 2.0) - std::pow (2.0, -octaves / 2.0)) * (double) omega * 44100.0;
     const double nyquist = 3.141592653589793 * 44100.0;
     const double centreRad = (double) omega * 44100.0;
     const double v = nyquist * nyquist - centreRad * centreRad;
@@ -114,14 +115,7 @@ TEST_P (PeakFilter, MeetsItsPeakBandEdgeDcAndNyquistGains)
     EXPECT_LT (poleRadius (c), 1.0);
 }
 
-INSTANTIATE_TEST_SUITE_P (Designs, PeakFilter, ::testing::Values (
-    PeakCase { 12.0f,  1000.0,  2.41795f, 48000.0 },
-    PeakCase { -12.0f, 1000.0,  2.41795f, 48000.0 },
-    PeakCase { 1.0f,   225.0,   0.20089f, 44100.0 },
-    PeakCase { 6.0f,   8900.0,  0.7f,     44100.0 },
-    PeakCase { -3.5f,  16000.0, 0.3f,     96000.0 },
-    PeakCase { 0.5f,   50.0,    2.0f,     192000.0 },
-    PeakCase { 9.0f,   2500.0,  1.2f,     8000.0 }));
+INSTANTIATE_TEST_SUITE_P (Designs, PeakFilter, ::testing::Values (PeakCase { 12.0f, 1000.0, 2.41795f, 48000.0 }, PeakCase { -12.0f, 1000.0, 2.41795f, 48000.0 }, PeakCase { 1.0f, 225.0, 0.20089f, 44100.0 }, PeakCase { 6.0f, 8900.0, 0.7f, 44100.0 }, PeakCase { -3.5f, 16000.0, 0.3f, 96000.0 }, PeakCase { 0.5f, 50.0, 2.0f, 192000.0 }, PeakCase { 9.0f, 2500.0, 1.2f, 8000.0 }));
 
 //==============================================================================
 struct MirrorCase
@@ -135,7 +129,8 @@ struct MirrorCase
 
 void PrintTo (const MirrorCase& c, std::ostream* os) { *os << c.name; }
 
-class MirroredGain : public ::testing::TestWithParam<MirrorCase> {};
+class MirroredGain : public ::testing::TestWithParam<MirrorCase>
+{};
 
 TEST_P (MirroredGain, CutIsTheReciprocalOfTheEqualBoost)
 {
@@ -159,19 +154,18 @@ TEST_P (MirroredGain, CutIsTheReciprocalOfTheEqualBoost)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Bands, MirroredGain, ::testing::Values (
-    MirrorCase { "lfBell",    P::lowGain,     P::lowFreq,     0.5,  EqDesign::lfBell },
-    MirrorCase { "lfBellTop", P::lowGain,     P::lowFreq,     1.0,  EqDesign::lfBell },
-    MirrorCase { "lmf",       P::lowMidGain,  P::lowMidFreq,  0.3,  EqDesign::lmfPeak },
-    MirrorCase { "mf",        P::midGain,     P::midFreq,     0.8,  EqDesign::mfPeak },
-    MirrorCase { "hmf",       P::highMidGain, P::highMidFreq, 1.0,  EqDesign::hmfPeak }),
-    [] (const ::testing::TestParamInfo<MirrorCase>& p) { return std::string (p.param.name); });
+INSTANTIATE_TEST_SUITE_P (Bands, MirroredGain, ::testing::Values (MirrorCase { "lfBell", P::lowGain, P::lowFreq, 0.5, EqDesign::lfBell }, MirrorCase { "lfBellTop", P::lowGain, P::lowFreq, 1.0, EqDesign::lfBell }, MirrorCase { "lmf", P::lowMidGain, P::lowMidFreq, 0.3, EqDesign::lmfPeak }, MirrorCase { "mf", P::midGain, P::midFreq, 0.8, EqDesign::mfPeak }, MirrorCase { "hmf", P::highMidGain, P::highMidFreq, 1.0, EqDesign::hmfPeak }),
+                          [] (const ::testing::TestParamInfo<MirrorCase>& p)
+                          { return std::string (p.param.name); });
 
 TEST (EqDesign, MidBandQFollowsTheGain)
 {
     // +12 dB at knob Q 5.0 designs q = 3·0.77265 + 0.1; +1 dB at knob Q 0.7 (the 1 dB row
     // repeats the 0 dB row) designs q = 3·0.03363 + 0.1.
-    struct { float gainValue, qValue, expectedQ; } cases[] = { { 1.0f, 1.0f, 2.41795f }, { 13.0f / 24.0f, 0.0f, 0.20089f } };
+    struct
+    {
+        float gainValue, qValue, expectedQ;
+    } cases[] = { { 1.0f, 1.0f, 2.41795f }, { 13.0f / 24.0f, 0.0f, 0.20089f } };
 
     for (const auto& c : cases)
     {
@@ -197,7 +191,10 @@ TEST (EqDesign, HighPassAndLowPassCornersAtTheirEnds)
 {
     // The cookbook sections reach |H| = Q at their corner: for the high-pass
     // Q = 1 / (2·sinh (ln2/2 · 1.739 · ω/sin ω)), for the low-pass 0.5.
-    struct { double v, corner, sampleRate; } highPass[] = { { 0.0, 10.0, 48000.0 }, { 1.0, 200.0, 48000.0 }, { 0.0, 10.0, 8000.0 }, { 1.0, 200.0, 192000.0 } };
+    struct
+    {
+        double v, corner, sampleRate;
+    } highPass[] = { { 0.0, 10.0, 48000.0 }, { 1.0, 200.0, 48000.0 }, { 0.0, 10.0, 8000.0 }, { 1.0, 200.0, 192000.0 } };
 
     for (const auto& c : highPass)
     {
@@ -213,7 +210,10 @@ TEST (EqDesign, HighPassAndLowPassCornersAtTheirEnds)
         EXPECT_LT (magnitudeAt (hp, c.corner / 10.0, c.sampleRate), 0.02);
     }
 
-    struct { double v, corner, sampleRate; } lowPass[] = { { 0.0, 5000.0, 48000.0 }, { 1.0, 22000.0, 48000.0 }, { 1.0, 22000.0, 44100.0 }, { 0.5, 13500.0, 96000.0 } };
+    struct
+    {
+        double v, corner, sampleRate;
+    } lowPass[] = { { 0.0, 5000.0, 48000.0 }, { 1.0, 22000.0, 48000.0 }, { 1.0, 22000.0, 44100.0 }, { 0.5, 13500.0, 96000.0 } };
 
     for (const auto& c : lowPass)
     {
@@ -288,7 +288,8 @@ TEST (NyquistGuard, LeavesCommonRatesBitIdentical)
         }
 }
 
-class LowSampleRate : public ::testing::TestWithParam<float> {};
+class LowSampleRate : public ::testing::TestWithParam<float>
+{};
 
 TEST_P (LowSampleRate, EverySectionIsFiniteAndStable)
 {

@@ -29,7 +29,8 @@ struct TextCase
     const char* text;
 };
 
-class EqParameterText : public ::testing::TestWithParam<TextCase> {};
+class EqParameterText : public ::testing::TestWithParam<TextCase>
+{};
 
 TEST_P (EqParameterText, ReadsInPhysicalUnits)
 {
@@ -43,25 +44,8 @@ TEST_P (EqParameterText, ReadsInPhysicalUnits)
 }
 
 // A negative value means "at the construction value".
-INSTANTIATE_TEST_SUITE_P (DefaultsAndEnds, EqParameterText, ::testing::Values (
-    TextCase { 0,  -1.0f, "80.0 Hz" },
-    TextCase { 1,  -1.0f, "0.0 dB" },
-    TextCase { 4,  -1.0f, "2.0" },
-    TextCase { 8,  -1.0f, "8.9 kHz" },
-    TextCase { 13, -1.0f, "0.5" },   // "Outgain" is not a "Gain": plain value
-    TextCase { 15, -1.0f, "1.0" },
-    TextCase { 18, -1.0f, "0.0" },
-    TextCase { 23, -1.0f, "20.8 Hz" },
-    TextCase { 24, -1.0f, "22.0 kHz" },
-    TextCase { 1,  1.0f,  "12.0 dB" },
-    TextCase { 12, 0.0f,  "-12.0 dB" },
-    TextCase { 7,  1.0f,  "5.0" },
-    TextCase { 10, 0.0f,  "0.7" },
-    TextCase { 2,  1.0f,  "400.0 Hz" },
-    TextCase { 5,  0.0f,  "330.0 Hz" },
-    TextCase { 11, 1.0f,  "25.0 kHz" },
-    TextCase { 23, 0.0f,  "10.0 Hz" },
-    TextCase { 24, 0.0f,  "5.0 kHz" }));
+INSTANTIATE_TEST_SUITE_P (DefaultsAndEnds, EqParameterText, ::testing::Values (TextCase { 0, -1.0f, "80.0 Hz" }, TextCase { 1, -1.0f, "0.0 dB" }, TextCase { 4, -1.0f, "2.0" }, TextCase { 8, -1.0f, "8.9 kHz" }, TextCase { 13, -1.0f, "0.5" }, // "Outgain" is not a "Gain": plain value
+                                                                               TextCase { 15, -1.0f, "1.0" }, TextCase { 18, -1.0f, "0.0" }, TextCase { 23, -1.0f, "20.8 Hz" }, TextCase { 24, -1.0f, "22.0 kHz" }, TextCase { 1, 1.0f, "12.0 dB" }, TextCase { 12, 0.0f, "-12.0 dB" }, TextCase { 7, 1.0f, "5.0" }, TextCase { 10, 0.0f, "0.7" }, TextCase { 2, 1.0f, "400.0 Hz" }, TextCase { 5, 0.0f, "330.0 Hz" }, TextCase { 11, 1.0f, "25.0 kHz" }, TextCase { 23, 0.0f, "10.0 Hz" }, TextCase { 24, 0.0f, "5.0 kHz" }));
 
 TEST (EqParameters, SwitchIsOnOnlyAtExactlyOne)
 {

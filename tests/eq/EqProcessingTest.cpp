@@ -90,8 +90,7 @@ TEST (EqProcessing, BypassLeavesTheAllpassImpulseResponse)
 TEST (EqProcessing, SilenceStaysExactlySilent)
 {
     Engine e (96000.0, 3);
-    e.set ({ { P::lphpIn, 1.0f }, { P::lowGain, 1.0f }, { P::lowMidGain, 0.1f }, { P::midGain, 0.8f },
-             { P::highMidGain, 0.0f }, { P::highGain, 0.9f }, { P::outgain, 1.0f } });
+    e.set ({ { P::lphpIn, 1.0f }, { P::lowGain, 1.0f }, { P::lowMidGain, 0.1f }, { P::midGain, 0.8f }, { P::highMidGain, 0.0f }, { P::highGain, 0.9f }, { P::outgain, 1.0f } });
 
     juce::AudioBuffer<float> buffer (2, 2000);
     buffer.clear();
@@ -103,7 +102,8 @@ TEST (EqProcessing, SilenceStaysExactlySilent)
 }
 
 //==============================================================================
-class ColouringBounds : public ::testing::TestWithParam<float> {};
+class ColouringBounds : public ::testing::TestWithParam<float>
+{};
 
 TEST_P (ColouringBounds, AddsLittleAndNeverTakesAway)
 {
@@ -287,7 +287,8 @@ struct SineCase
 
 void PrintTo (const SineCase& c, std::ostream* os) { *os << c.name; }
 
-class SineGain : public ::testing::TestWithParam<SineCase> {};
+class SineGain : public ::testing::TestWithParam<SineCase>
+{};
 
 TEST_P (SineGain, MeasuredGainMatches)
 {
@@ -322,23 +323,13 @@ TEST_P (SineGain, MeasuredGainMatches)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Settings, SineGain, ::testing::Values (
-    SineCase { "flat",                  {},                                                          1000.0,  0.0,   0.01 },
-    SineCase { "outgainTop",            { { P::outgain, 1.0f } },                                    1000.0,  12.0,  0.01 },
-    SineCase { "outgainBottom",         { { P::outgain, 0.0f } },                                    1000.0,  -12.0, 0.01 },
-    SineCase { "midBoostAtItsCentre",   { { P::midGain, 1.0f } },                                    1415.0,  12.0,  0.02 },
-    SineCase { "midCutAtItsCentre",     { { P::midGain, 0.0f } },                                    1415.0,  -12.0, 0.02 },
-    SineCase { "midBandOff",            { { P::midGain, 1.0f }, { P::mfIn, 0.0f } },                 1415.0,  0.0,   0.01 },
-    SineCase { "bypassIgnoresBands",    { { P::midGain, 1.0f }, { P::lowGain, 1.0f }, { P::bypass, 1.0f } }, 1415.0, 0.0, 0.01 },
-    SineCase { "lowPassNeedsTheMaster", { { P::lowpassFreq, 0.0f } },                                 5000.0,  0.0,   0.01 },
-    SineCase { "lowPassAtItsCorner",    { { P::lowpassFreq, 0.0f }, { P::lphpIn, 1.0f } },           5000.0,  -6.02, 0.03 },
-    SineCase { "lowPassOwnSwitch",      { { P::lowpassFreq, 0.0f }, { P::lphpIn, 1.0f }, { P::highcutIn, 0.0f } }, 5000.0, 0.0, 0.01 },
-    SineCase { "highPassAtItsCorner",   { { P::highpassFreq, 1.0f }, { P::lphpIn, 1.0f } },          200.0,   -2.14, 0.03 },
-    SineCase { "highPassOwnSwitch",     { { P::highpassFreq, 1.0f }, { P::lphpIn, 1.0f }, { P::lowcutIn, 0.0f } }, 200.0, 0.0, 0.01 }),
-    [] (const ::testing::TestParamInfo<SineCase>& p) { return std::string (p.param.name); });
+INSTANTIATE_TEST_SUITE_P (Settings, SineGain, ::testing::Values (SineCase { "flat", {}, 1000.0, 0.0, 0.01 }, SineCase { "outgainTop", { { P::outgain, 1.0f } }, 1000.0, 12.0, 0.01 }, SineCase { "outgainBottom", { { P::outgain, 0.0f } }, 1000.0, -12.0, 0.01 }, SineCase { "midBoostAtItsCentre", { { P::midGain, 1.0f } }, 1415.0, 12.0, 0.02 }, SineCase { "midCutAtItsCentre", { { P::midGain, 0.0f } }, 1415.0, -12.0, 0.02 }, SineCase { "midBandOff", { { P::midGain, 1.0f }, { P::mfIn, 0.0f } }, 1415.0, 0.0, 0.01 }, SineCase { "bypassIgnoresBands", { { P::midGain, 1.0f }, { P::lowGain, 1.0f }, { P::bypass, 1.0f } }, 1415.0, 0.0, 0.01 }, SineCase { "lowPassNeedsTheMaster", { { P::lowpassFreq, 0.0f } }, 5000.0, 0.0, 0.01 }, SineCase { "lowPassAtItsCorner", { { P::lowpassFreq, 0.0f }, { P::lphpIn, 1.0f } }, 5000.0, -6.02, 0.03 }, SineCase { "lowPassOwnSwitch", { { P::lowpassFreq, 0.0f }, { P::lphpIn, 1.0f }, { P::highcutIn, 0.0f } }, 5000.0, 0.0, 0.01 }, SineCase { "highPassAtItsCorner", { { P::highpassFreq, 1.0f }, { P::lphpIn, 1.0f } }, 200.0, -2.14, 0.03 }, SineCase { "highPassOwnSwitch", { { P::highpassFreq, 1.0f }, { P::lphpIn, 1.0f }, { P::lowcutIn, 0.0f } }, 200.0, 0.0, 0.01 }),
+                          [] (const ::testing::TestParamInfo<SineCase>& p)
+                          { return std::string (p.param.name); });
 
 //==============================================================================
-class ExtremeSettings : public ::testing::TestWithParam<double> {};
+class ExtremeSettings : public ::testing::TestWithParam<double>
+{};
 
 TEST_P (ExtremeSettings, OutputStaysFiniteAndDecays)
 {

@@ -36,7 +36,8 @@ struct SplitCase
     std::vector<int> pieces;
 };
 
-class EqSegments : public ::testing::TestWithParam<SplitCase> {};
+class EqSegments : public ::testing::TestWithParam<SplitCase>
+{};
 
 TEST_P (EqSegments, PiecesOfABlockGiveTheResultOfTheWholeBlock)
 {
@@ -72,11 +73,6 @@ TEST_P (EqSegments, PiecesOfABlockGiveTheResultOfTheWholeBlock)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Splits, EqSegments, ::testing::Values (
-    SplitCase { 2, 1000, { 1000 } },
-    SplitCase { 2, 1000, { 512, 488 } },
-    SplitCase { 2, 1000, { 1, 256, 256, 256, 231 } },
-    SplitCase { 1, 777, { 300, 477 } },
-    SplitCase { 2, 600, { 0, 600, 0 } }));
+INSTANTIATE_TEST_SUITE_P (Splits, EqSegments, ::testing::Values (SplitCase { 2, 1000, { 1000 } }, SplitCase { 2, 1000, { 512, 488 } }, SplitCase { 2, 1000, { 1, 256, 256, 256, 231 } }, SplitCase { 1, 777, { 300, 477 } }, SplitCase { 2, 600, { 0, 600, 0 } }));
 
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE

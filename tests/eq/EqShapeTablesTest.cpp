@@ -27,7 +27,8 @@ namespace
     void PrintTo (const ShapeTableCase& c, std::ostream* os) { *os << c.name; }
 }
 
-class ShapeTableInvariants : public ::testing::TestWithParam<ShapeTableCase> {};
+class ShapeTableInvariants : public ::testing::TestWithParam<ShapeTableCase>
+{};
 
 TEST_P (ShapeTableInvariants, GainsStartFlatAndShelfGainNeverFalls)
 {
@@ -61,10 +62,9 @@ TEST_P (ShapeTableInvariants, EveryValueMovesInEvenStepsFromZeroToTwelveDecibels
         }
 }
 
-INSTANTIATE_TEST_SUITE_P (Tables, ShapeTableInvariants, ::testing::Values (
-    ShapeTableCase { "lf", lfRowPointer, numLfPoints, 1, 4 },
-    ShapeTableCase { "hf", hfRowPointer, numHfPoints, 4, 1 }),
-    [] (const ::testing::TestParamInfo<ShapeTableCase>& p) { return std::string (p.param.name); });
+INSTANTIATE_TEST_SUITE_P (Tables, ShapeTableInvariants, ::testing::Values (ShapeTableCase { "lf", lfRowPointer, numLfPoints, 1, 4 }, ShapeTableCase { "hf", hfRowPointer, numHfPoints, 4, 1 }),
+                          [] (const ::testing::TestParamInfo<ShapeTableCase>& p)
+                          { return std::string (p.param.name); });
 
 TEST (ShapeTables, MeasuredRowsAreStoredAsGiven)
 {
@@ -134,13 +134,15 @@ namespace
     void PrintTo (const LookupCase& c, std::ostream* os) { *os << c.name; }
 }
 
-class ShapeLookup : public ::testing::TestWithParam<LookupCase> {};
+class ShapeLookup : public ::testing::TestWithParam<LookupCase>
+{};
 
 TEST_P (ShapeLookup, InterpolatesBetweenTheRightGridPoints)
 {
     const auto& tc = GetParam();
     const auto result = tc.hf ? lookupHfShape (tc.frequency, tc.gainSize) : lookupLfShape (tc.frequency, tc.gainSize);
-    const auto row = [&] (int point, int n) -> const ShapeRow& { return tc.hf ? hfRow (point, n) : lfRow (point, n); };
+    const auto row = [&] (int point, int n) -> const ShapeRow&
+    { return tc.hf ? hfRow (point, n) : lfRow (point, n); };
 
     const int j = std::min (11, (int) tc.gainSize);
 
@@ -153,18 +155,9 @@ TEST_P (ShapeLookup, InterpolatesBetweenTheRightGridPoints)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (GridAndBetween, ShapeLookup, ::testing::Values (
-    LookupCase { "lfLowestPoint",       false, 30.0f,    0.0f,  0, 1, 30.0, 60.0 },
-    LookupCase { "lfOnAGridPoint",      false, 60.0f,    5.0f,  1, 2, 60.0, 90.0 },
-    LookupCase { "lfBetween",           false, 75.0f,    6.5f,  1, 2, 60.0, 90.0 },
-    LookupCase { "lfNearTop",           false, 299.0f,   11.75f, 8, 9, 270.0, 300.0 },
-    LookupCase { "lfTwelveBelowTop",    false, 140.0f,   12.0f, 3, 4, 120.0, 150.0 },
-    LookupCase { "hfLowestBreakpoint",  true,  2500.0f,  3.0f,  0, 1, 2500.0, 2750.0 },
-    LookupCase { "hfBetween",           true,  2600.0f,  9.25f, 0, 1, 2500.0, 2750.0 },
-    LookupCase { "hfOnABreakpoint",     true,  17300.0f, 4.5f,  9, 10, 17300.0, 25000.0 },
-    LookupCase { "hfWideInterval",      true,  20000.0f, 12.0f, 9, 10, 17300.0, 25000.0 },
-    LookupCase { "hfMiddle",            true,  4800.0f,  0.5f,  5, 6, 4000.0, 5700.0 }),
-    [] (const ::testing::TestParamInfo<LookupCase>& p) { return std::string (p.param.name); });
+INSTANTIATE_TEST_SUITE_P (GridAndBetween, ShapeLookup, ::testing::Values (LookupCase { "lfLowestPoint", false, 30.0f, 0.0f, 0, 1, 30.0, 60.0 }, LookupCase { "lfOnAGridPoint", false, 60.0f, 5.0f, 1, 2, 60.0, 90.0 }, LookupCase { "lfBetween", false, 75.0f, 6.5f, 1, 2, 60.0, 90.0 }, LookupCase { "lfNearTop", false, 299.0f, 11.75f, 8, 9, 270.0, 300.0 }, LookupCase { "lfTwelveBelowTop", false, 140.0f, 12.0f, 3, 4, 120.0, 150.0 }, LookupCase { "hfLowestBreakpoint", true, 2500.0f, 3.0f, 0, 1, 2500.0, 2750.0 }, LookupCase { "hfBetween", true, 2600.0f, 9.25f, 0, 1, 2500.0, 2750.0 }, LookupCase { "hfOnABreakpoint", true, 17300.0f, 4.5f, 9, 10, 17300.0, 25000.0 }, LookupCase { "hfWideInterval", true, 20000.0f, 12.0f, 9, 10, 17300.0, 25000.0 }, LookupCase { "hfMiddle", true, 4800.0f, 0.5f, 5, 6, 4000.0, 5700.0 }),
+                          [] (const ::testing::TestParamInfo<LookupCase>& p)
+                          { return std::string (p.param.name); });
 
 TEST (ShapeLookup, TopFrequencyUsesOnlyTheTopPoint)
 {
@@ -191,9 +184,12 @@ TEST (ShapeLookup, TopFrequencyUsesOnlyTheTopPoint)
 //==============================================================================
 TEST (MidQLookup, IntervalsIncludeTheirLowerBreakpoint)
 {
-    struct { float knobQ; int interval; } cases[] = {
-        { 0.7f, 0 }, { 0.8999f, 0 }, { 0.9f, 1 }, { 2.0f, 5 }, { 3.3999f, 7 },
-        { 4.2f, 9 }, { 4.9999f, 9 }, { 5.0f, 10 }, { 5.5f, 10 }
+    struct
+    {
+        float knobQ;
+        int interval;
+    } cases[] = {
+        { 0.7f, 0 }, { 0.8999f, 0 }, { 0.9f, 1 }, { 2.0f, 5 }, { 3.3999f, 7 }, { 4.2f, 9 }, { 4.9999f, 9 }, { 5.0f, 10 }, { 5.5f, 10 }
     };
 
     for (const auto& c : cases)

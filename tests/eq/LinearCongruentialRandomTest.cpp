@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-class ReplicaSeed : public ::testing::TestWithParam<juce::int64> {};
+class ReplicaSeed : public ::testing::TestWithParam<juce::int64>
+{};
 
 TEST_P (ReplicaSeed, DrawsAndStateMatchJuceRandom)
 {
@@ -43,7 +44,8 @@ struct DrawCountCase
     int channelsThatDraw;
 };
 
-class EngineDraws : public ::testing::TestWithParam<DrawCountCase> {};
+class EngineDraws : public ::testing::TestWithParam<DrawCountCase>
+{};
 
 TEST_P (EngineDraws, BlockMovesTheGeneratorByThreeDrawsPerSampleAndChannel)
 {
@@ -65,6 +67,4 @@ TEST_P (EngineDraws, BlockMovesTheGeneratorByThreeDrawsPerSampleAndChannel)
     EXPECT_EQ (eq.getRandomState(), expected.getSeed());
 }
 
-INSTANTIATE_TEST_SUITE_P (Layouts, EngineDraws, ::testing::Values (
-    DrawCountCase { 1, 1, 1 }, DrawCountCase { 1, 512, 1 }, DrawCountCase { 2, 7, 2 },
-    DrawCountCase { 2, 4096, 2 }, DrawCountCase { 4, 300, 2 }));
+INSTANTIATE_TEST_SUITE_P (Layouts, EngineDraws, ::testing::Values (DrawCountCase { 1, 1, 1 }, DrawCountCase { 1, 512, 1 }, DrawCountCase { 2, 7, 2 }, DrawCountCase { 2, 4096, 2 }, DrawCountCase { 4, 300, 2 }));

@@ -47,7 +47,7 @@ namespace fuzzing
         struct Tally
         {
             long deep = 0, large = 0;
-            ~Tally()    { std::fprintf (stderr, "shape tally: %ld inputs nested too deep, %ld too large\n", deep, large); }
+            ~Tally() { std::fprintf (stderr, "shape tally: %ld inputs nested too deep, %ld too large\n", deep, large); }
         };
 
         static Tally tally;
@@ -55,7 +55,9 @@ namespace fuzzing
         if (size > (std::size_t) StoredText::maxDocumentBytes)
             ++tally.large;
         else if (XmlShapeScanner (reinterpret_cast<const char*> (text), size, StoredText::maxNestingDepth)
-                     .scan().getErrorMessage().contains ("deep"))
+                     .scan()
+                     .getErrorMessage()
+                     .contains ("deep"))
             ++tally.deep;
     }
 
@@ -112,10 +114,14 @@ namespace fuzzing
     }
 
     template <typename Engine>
-    auto seedColouring (Engine& engine, int) -> decltype (engine.setRandomSeed (1), void())   { engine.setRandomSeed (1); }
+    auto seedColouring (Engine& engine, int) -> decltype (engine.setRandomSeed (1), void())
+    {
+        engine.setRandomSeed (1);
+    }
 
     template <typename Engine>
-    void seedColouring (Engine&, long) {}
+    void seedColouring (Engine&, long)
+    {}
 
     /** An engine prepared for 48 kHz stereo in 64-sample blocks (its colouring seeded, so
         a finding replays alike), the state it started with, and a block to play. */

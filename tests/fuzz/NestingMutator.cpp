@@ -29,8 +29,7 @@ namespace
 
         // From a handful of copies to as many as fit: both the limits and far past them.
         const std::size_t room = (maxSize - size) / length;
-        const std::size_t copies = std::min (room, random() % 2 == 0 ? (std::size_t) (1 + random() % 64)
-                                                                      : (std::size_t) (1 + random() % (room + 1)));
+        const std::size_t copies = std::min (room, random() % 2 == 0 ? (std::size_t) (1 + random() % 64) : (std::size_t) (1 + random() % (room + 1)));
 
         if (copies == 0)
             return size;

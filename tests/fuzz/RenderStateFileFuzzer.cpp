@@ -13,7 +13,7 @@ namespace
 {
     struct Rig
     {
-        Rig()   { processor.getStateInformation (defaults); }
+        Rig() { processor.getStateInformation (defaults); }
 
         VeloraAudioProcessor processor, reference;
         ParameterCatalogue catalogue { processor };

@@ -6,7 +6,11 @@
 
 namespace host_support
 {
-    enum class Format { vst3, lv2 };
+    enum class Format
+    {
+        vst3,
+        lv2
+    };
 
     inline const char* nameOf (Format f) { return f == Format::vst3 ? "VST3" : "LV2"; }
 

@@ -44,8 +44,7 @@ namespace
             for (int i = 0; i < b.getNumSamples(); ++i)
             {
                 const double t = (start + i) / 48000.0;
-                b.setSample (ch, i, (float) (0.6 * std::sin (2.0 * 3.141592653589793 * (220.0 + 110.0 * ch) * t)
-                                             * (0.5 + 0.5 * std::sin (7.0 * t))));
+                b.setSample (ch, i, (float) (0.6 * std::sin (2.0 * 3.141592653589793 * (220.0 + 110.0 * ch) * t) * (0.5 + 0.5 * std::sin (7.0 * t))));
             }
     }
 
@@ -66,8 +65,14 @@ namespace
     }
 
     const std::pair<const char*, float> settings[] = {
-        { "compOn", 1.0f }, { "compThreshold", 0.3f }, { "compRatio", 0.8f }, { "gateOn", 1.0f },
-        { "LowGain", 0.75f }, { "MidGain", 0.2f }, { "HighFreq", 0.3f }, { "outputGain", 0.7f },
+        { "compOn", 1.0f },
+        { "compThreshold", 0.3f },
+        { "compRatio", 0.8f },
+        { "gateOn", 1.0f },
+        { "LowGain", 0.75f },
+        { "MidGain", 0.2f },
+        { "HighFreq", 0.3f },
+        { "outputGain", 0.7f },
         { "compBeforeEq", 1.0f },
     };
 }
@@ -351,7 +356,8 @@ TEST_P (HostedPlugin, PreparesAtCommonRatesAndBlockSizes)
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, HostedPlugin, ::testing::Values (Format::vst3, Format::lv2),
-                          [] (const auto& testInfo) { return std::string (nameOf (testInfo.param)); });
+                          [] (const auto& testInfo)
+                          { return std::string (nameOf (testInfo.param)); });
 
 // A damaged project as a VST3 host keeps it: its component state is our stored block, here
 // one whose document nests 100 000 elements deep (JUCE's reader recursed once per level

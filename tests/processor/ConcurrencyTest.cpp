@@ -20,7 +20,7 @@ TEST (Concurrency, ParameterChangesAndReprepareOnAnotherThreadWhileAudioRuns)
     std::atomic<bool> bad { false };
 
     std::thread audio ([&]
-    {
+                       {
         juce::AudioBuffer<float> buffer (2, 256);
         juce::MidiBuffer midi;
 
@@ -33,8 +33,7 @@ TEST (Concurrency, ParameterChangesAndReprepareOnAnotherThreadWhileAudioRuns)
                 bad = true;
 
             ++blocks;
-        }
-    });
+        } });
 
     const juce::StringArray ids { "oversampling", "LowGain", "HighFreq", "MidQ", "compThreshold", "compRatio",
                                   "compAttack", "LowpassFreq", "HighpassFreq", "Bypass", "LF_In", "compBeforeEq" };
@@ -57,7 +56,7 @@ TEST (Concurrency, EditorSideReadsSeeConsistentMeterValues)
     std::atomic<bool> running { true };
 
     std::thread audio ([&]
-    {
+                       {
         juce::AudioBuffer<float> buffer (2, 64);
         juce::MidiBuffer midi;
 
@@ -66,8 +65,7 @@ TEST (Concurrency, EditorSideReadsSeeConsistentMeterValues)
             buffer.clear();
             buffer.setSample (0, 0, (float) (b % 7) * 0.25f);
             p->processBlock (buffer, midi);
-        }
-    });
+        } });
 
     // Every held level the editor can read is one that a block actually produced.
     for (int i = 0; i < 20000; ++i)

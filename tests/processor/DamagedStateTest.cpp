@@ -29,21 +29,23 @@ namespace
         std::function<std::string (const char* root)> make;
     };
 
-    void PrintTo (const DamageCase& c, std::ostream* os)   { *os << c.name; }
+    void PrintTo (const DamageCase& c, std::ostream* os) { *os << c.name; }
 
     const DamageCase damageCases[] = {
-        { "HundredThousandDeep", [] (const char* root) { return testing_support::nestedDocument (root, 100000); } },
-        { "MillionDeep",         [] (const char* root) { return testing_support::nestedDocument (root, 1000000); } },
-        { "HundredMegabytes",    [] (const char* root)
-                                 {
-                                     auto s = testing_support::nestedDocument (root, 2);
-                                     s.insert (s.size() - std::strlen (root) - 3, (size_t) 100 * 1024 * 1024, ' ');
-                                     return s;
-                                 } },
+        { "HundredThousandDeep", [] (const char* root)
+          { return testing_support::nestedDocument (root, 100000); } },
+        { "MillionDeep", [] (const char* root)
+          { return testing_support::nestedDocument (root, 1000000); } },
+        { "HundredMegabytes", [] (const char* root)
+          {
+              auto s = testing_support::nestedDocument (root, 2);
+              s.insert (s.size() - std::strlen (root) - 3, (size_t) 100 * 1024 * 1024, ' ');
+              return s;
+          } },
         { "EntityThatNamesItself", [] (const char* root)
-                                 {
-                                     return std::string ("<!DOCTYPE ") + root + " [<!ENTITY e \"&e;&e;\">]><" + root + ">&e;</" + root + ">";
-                                 } },
+          {
+              return std::string ("<!DOCTYPE ") + root + " [<!ENTITY e \"&e;&e;\">]><" + root + ">&e;</" + root + ">";
+          } },
     };
 
     juce::MemoryBlock stateOf (juce::AudioProcessor& p)
@@ -54,7 +56,8 @@ namespace
     }
 }
 
-class DamagedState : public ::testing::TestWithParam<DamageCase> {};
+class DamagedState : public ::testing::TestWithParam<DamageCase>
+{};
 
 TEST_P (DamagedState, ProcessorRefusesItAndKeepsItsState)
 {
@@ -65,10 +68,9 @@ TEST_P (DamagedState, ProcessorRefusesItAndKeepsItsState)
     const auto block = testing_support::storedBlock (GetParam().make ("PLUGINSETTINGS"));
 
     ASSERT_TRUE (testing_support::runOnSmallStack (smallStack, [&]
-    {
+                                                   {
         processor.setStateInformation (block.getData(), (int) block.getSize());
-        processor.setCurrentProgramStateInformation (block.getData(), (int) block.getSize());
-    }));
+        processor.setCurrentProgramStateInformation (block.getData(), (int) block.getSize()); }));
 
     EXPECT_EQ (stateOf (processor), before);
     EXPECT_EQ (processor.getCurrentProgram(), 2);
@@ -82,15 +84,14 @@ TEST_P (DamagedState, CompressorEngineRefusesItAndKeepsItsState)
     const auto block = testing_support::storedBlock (GetParam().make ("MYPLUGINSETTINGS"));
 
     ASSERT_TRUE (testing_support::runOnSmallStack (smallStack, [&]
-    {
-        engine.setStateInformation (block.getData(), (int) block.getSize());
-    }));
+                                                   { engine.setStateInformation (block.getData(), (int) block.getSize()); }));
 
     EXPECT_EQ (stateOf (engine), before);
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, DamagedState, ::testing::ValuesIn (damageCases),
-                          [] (const auto& testInfo) { return std::string (testInfo.param.name); });
+                          [] (const auto& testInfo)
+                          { return std::string (testInfo.param.name); });
 
 // The limits leave room: a state of ours with room to spare in size and depth still loads.
 TEST (DamagedState, OwnStatesStillLoad)
@@ -99,7 +100,8 @@ TEST (DamagedState, OwnStatesStillLoad)
     testing_support::setHostValue (source, "MidGain", 0.25f);
     const auto block = stateOf (source);
 
-    ASSERT_TRUE (testing_support::runOnSmallStack (smallStack, [&] { target.setStateInformation (block.getData(), (int) block.getSize()); }));
+    ASSERT_TRUE (testing_support::runOnSmallStack (smallStack, [&]
+                                                   { target.setStateInformation (block.getData(), (int) block.getSize()); }));
     EXPECT_EQ (stateOf (target), block);
     EXPECT_LT (block.getSize() * 50, (size_t) StoredText::maxDocumentBytes);
 }

@@ -23,14 +23,24 @@ namespace
     //==============================================================================
     // Input streams: every sample is a function of its absolute position, so every block
     // size sees the same stream.
-    enum class Signal { square50Hz, square1kHz, squareQuarterRate, dcUp, dcDown, whiteNoise, denormals, silence };
+    enum class Signal
+    {
+        square50Hz,
+        square1kHz,
+        squareQuarterRate,
+        dcUp,
+        dcDown,
+        whiteNoise,
+        denormals,
+        silence
+    };
 
     struct SignalCase
     {
         Signal signal;
         const char* name;
-        bool loud;      // full scale; the others are at or below the smallest normal number
-        bool periodic;  // the state of a running filter cannot settle at exactly zero
+        bool loud;     // full scale; the others are at or below the smallest normal number
+        bool periodic; // the state of a running filter cannot settle at exactly zero
     };
 
     const SignalCase signalCases[] = {
@@ -66,14 +76,14 @@ namespace
 
         switch (signal)
         {
-            case Signal::square50Hz:        return squareAt (50.0, sampleRate, index);
-            case Signal::square1kHz:        return squareAt (1000.0, sampleRate, index);
+            case Signal::square50Hz: return squareAt (50.0, sampleRate, index);
+            case Signal::square1kHz: return squareAt (1000.0, sampleRate, index);
             case Signal::squareQuarterRate: return squareAt (sampleRate / 4.0, sampleRate, index);
-            case Signal::dcUp:              return 1.0f;
-            case Signal::dcDown:            return -1.0f;
-            case Signal::whiteNoise:        return noiseAt (index, channel);
-            case Signal::denormals:         return tiny[(size_t) ((index + 3 * channel) % 8)];
-            case Signal::silence:           break;
+            case Signal::dcUp: return 1.0f;
+            case Signal::dcDown: return -1.0f;
+            case Signal::whiteNoise: return noiseAt (index, channel);
+            case Signal::denormals: return tiny[(size_t) ((index + 3 * channel) % 8)];
+            case Signal::silence: break;
         }
 
         return 0.0f;
@@ -96,8 +106,8 @@ namespace
             {
                 const auto n = (double) (start + i);
                 const auto v = 0.3 * std::sin (twoPi * 220.0 * n / 48000.0 + 0.7 * ch)
-                             + 0.2 * std::sin (twoPi * 1250.0 * n / 48000.0 + 0.3 + 1.1 * ch)
-                             + 0.05 * noiseAt (start + i, ch);
+                    + 0.2 * std::sin (twoPi * 1250.0 * n / 48000.0 + 0.3 + 1.1 * ch)
+                    + 0.05 * noiseAt (start + i, ch);
                 b.setSample (ch, i, (float) v);
             }
     }
@@ -136,8 +146,8 @@ namespace
     {
         auto& compressor = p.getCompressorEngine();
         return "peaks " + std::to_string (p.getOutputPeakLeft().level) + " / " + std::to_string (p.getOutputPeakRight().level)
-             + ", gate gain " + std::to_string (p.getGateGain()) + ", compressor gain " + std::to_string (compressor.getCurrentGain())
-             + ", make-up " + std::to_string (compressor.getWetGain());
+            + ", gate gain " + std::to_string (p.getGateGain()) + ", compressor gain " + std::to_string (compressor.getCurrentGain())
+            + ", make-up " + std::to_string (compressor.getWetGain());
     }
 
     float peakOf (const juce::AudioBuffer<float>& b)
@@ -177,11 +187,10 @@ namespace
             signal, rate, block size and oversampling setting here, with headroom. */
         float loudBound;
 
-        bool everySectionRuns;  // equaliser on, not bypassed, all nine sections switched in
+        bool everySectionRuns; // equaliser on, not bypassed, all nine sections switched in
     };
 
-    const std::vector<Setting> fastDeepCompressor { { "compOn", 1.0f }, { "compThreshold", 0.0f }, { "compRatio", 1.0f },
-                                                    { "compAttack", 0.0f } };
+    const std::vector<Setting> fastDeepCompressor { { "compOn", 1.0f }, { "compThreshold", 0.0f }, { "compRatio", 1.0f }, { "compAttack", 0.0f } };
 
     std::vector<Setting> join (std::vector<Setting> a, const std::vector<Setting>& b)
     {
@@ -189,8 +198,7 @@ namespace
         return a;
     }
 
-    const std::vector<Setting> equaliserGainsAtTop { { "LowGain", 1.0f }, { "LowMidGain", 1.0f }, { "MidGain", 1.0f },
-                                                     { "HighMidGain", 1.0f }, { "HighGain", 1.0f }, { "Outgain", 1.0f } };
+    const std::vector<Setting> equaliserGainsAtTop { { "LowGain", 1.0f }, { "LowMidGain", 1.0f }, { "MidGain", 1.0f }, { "HighMidGain", 1.0f }, { "HighGain", 1.0f }, { "Outgain", 1.0f } };
 
     // The bounds, about ten times the largest peak measured over every signal, rate, block
     // size and oversampling setting here. At unity gains a square's edges come out of the
@@ -199,8 +207,8 @@ namespace
     // whose fifth-order term then makes it some 2e4, and the bands and the output gain add
     // their boost: full-scale noise peaks near 3e6. Large, but it must stay finite.
     constexpr float unityBound = 8.0f;
-    constexpr float equaliserTopBound = 500.0f;     // measured 51
-    constexpr float everyGainTopBound = 3.0e7f;     // measured 2.9e6
+    constexpr float equaliserTopBound = 500.0f; // measured 51
+    constexpr float everyGainTopBound = 3.0e7f; // measured 2.9e6
 
     const std::vector<StageConfig> stageConfigs {
         { "Defaults", false, {}, unityBound, true },
@@ -219,7 +227,7 @@ namespace
     // gains: -120 dBFS is far above that and far below anything audible.
     constexpr float quietBound = 1.0e-6f;
 
-    using ExtremeCase = std::tuple<int, double, int, bool>;   // configuration, rate, block size, oversampling
+    using ExtremeCase = std::tuple<int, double, int, bool>; // configuration, rate, block size, oversampling
 
     class StageConfigurations : public ::testing::TestWithParam<ExtremeCase>
     {
@@ -229,7 +237,7 @@ namespace
     {
         const auto& [config, rate, block, oversampling] = info.param;
         return std::string (stageConfigs[(size_t) config].name) + "At" + std::to_string ((int) rate) + "HzBlock"
-             + std::to_string (block) + (oversampling ? "Oversampled" : "");
+            + std::to_string (block) + (oversampling ? "Oversampled" : "");
     }
 
     bool sectionStateIsZero (const std::array<double, 4>& s)
@@ -324,8 +332,18 @@ INSTANTIATE_TEST_SUITE_P (ExtremeSignals, StageConfigurations,
 // One non-number or infinity, on either channel, through each stage alone and all of them.
 namespace
 {
-    enum class Bad { quietNaN, plusInfinity, minusInfinity };
-    enum class Layout { mono, stereoLeft, stereoRight };
+    enum class Bad
+    {
+        quietNaN,
+        plusInfinity,
+        minusInfinity
+    };
+    enum class Layout
+    {
+        mono,
+        stereoLeft,
+        stereoRight
+    };
 
     struct StageSet
     {
@@ -344,7 +362,7 @@ namespace
         { "EveryStageCompressorFirst", { { "gateOn", 1.0f }, { "compOn", 1.0f }, { "compThreshold", 0.2f }, { "compBeforeEq", 1.0f } }, true },
     };
 
-    using BadCase = std::tuple<Bad, Layout, int, bool>;   // value, where, stage set, oversampling
+    using BadCase = std::tuple<Bad, Layout, int, bool>; // value, where, stage set, oversampling
 
     class BadSample : public ::testing::TestWithParam<BadCase>
     {
@@ -353,16 +371,16 @@ namespace
         {
             switch (std::get<0> (GetParam()))
             {
-                case Bad::quietNaN:    return notANumber;
-                case Bad::plusInfinity:  return infinity;
+                case Bad::quietNaN: return notANumber;
+                case Bad::plusInfinity: return infinity;
                 case Bad::minusInfinity: return -infinity;
             }
 
             return 0.0f;
         }
 
-        int numChannels() const  { return std::get<1> (GetParam()) == Layout::mono ? 1 : 2; }
-        int badChannel() const   { return std::get<1> (GetParam()) == Layout::stereoRight ? 1 : 0; }
+        int numChannels() const { return std::get<1> (GetParam()) == Layout::mono ? 1 : 2; }
+        int badChannel() const { return std::get<1> (GetParam()) == Layout::stereoRight ? 1 : 0; }
         const StageSet& stages() const { return stageSets[(size_t) std::get<2> (GetParam())]; }
 
         std::unique_ptr<VeloraAudioProcessor> makeStaged (int blockSize) const
@@ -385,8 +403,8 @@ namespace
         return names[(int) layout];
     }
 
-    void PrintTo (Bad bad, std::ostream* os)        { *os << nameOf (bad); }
-    void PrintTo (Layout layout, std::ostream* os)  { *os << nameOf (layout); }
+    void PrintTo (Bad bad, std::ostream* os) { *os << nameOf (bad); }
+    void PrintTo (Layout layout, std::ostream* os) { *os << nameOf (layout); }
 
     std::string badCaseName (const ::testing::TestParamInfo<BadCase>& info)
     {
@@ -567,13 +585,15 @@ TEST (ExtremeFrames, AProportionOffTheTravelStaysOnTheStripAndANonNumberRests)
     // beyond either end the frame of that end.
     for (const auto& strip : strips)
     {
-        const auto frameAt = [&] (float p) { return FrameStrip::frameIndex (strip.kind, strip.width, strip.height, p); };
+        const auto frameAt = [&] (float p)
+        { return FrameStrip::frameIndex (strip.kind, strip.width, strip.height, p); };
         const auto rest = frameAt (0.0f), top = frameAt (1.0f);
 
         for (const auto p : extremes)
         {
             const auto frame = frameAt (p);
-            const auto expected = std::isnan (p) || p <= 0.0f ? rest : p >= 1.0f ? top : frame;
+            const auto expected = std::isnan (p) || p <= 0.0f ? rest : p >= 1.0f ? top
+                                                                                 : frame;
             EXPECT_EQ (frame, expected) << "kind " << (int) strip.kind << " proportion " << p;
 
             const auto area = FrameStrip::sourceArea (strip.kind, strip.width, strip.height, p, { 0, 0, 60, 60 });

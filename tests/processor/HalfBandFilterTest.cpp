@@ -41,7 +41,8 @@ TEST (HalfBandFilter, TransitionBandConstantsFollowFromTheirDefinitions)
     EXPECT_NEAR (std::pow (q, 0.25), 0.37793719033230966, 1e-15);
 }
 
-class HalfBandPassband : public ::testing::TestWithParam<double> {};
+class HalfBandPassband : public ::testing::TestWithParam<double>
+{};
 
 TEST_P (HalfBandPassband, UpThenDownKeepsTheMagnitude)
 {
@@ -66,7 +67,8 @@ TEST_P (HalfBandPassband, UpThenDownKeepsTheMagnitude)
 // Up to 0.4 of the host rate, which is 0.2 of the oversampled rate.
 INSTANTIATE_TEST_SUITE_P (HostRateSines, HalfBandPassband, ::testing::Values (50.0, 1000.0, 6000.0, 12000.0, 16000.0, 19000.0));
 
-class HalfBandStopband : public ::testing::TestWithParam<double> {};
+class HalfBandStopband : public ::testing::TestWithParam<double>
+{};
 
 TEST_P (HalfBandStopband, DownsamplerRejectsTheUpperBand)
 {
@@ -98,7 +100,7 @@ TEST (HalfBandFilter, StateCarriesAcrossBlocksOfAnyLength)
     whole.setNumSamples (768);
     whole.upsample (input.data(), one.data());
 
-    pieces.upsample (input.data(), split.data());  // 512, the initial length
+    pieces.upsample (input.data(), split.data()); // 512, the initial length
     pieces.setNumSamples (256);
     pieces.upsample (input.data() + 512, split.data() + 1024);
 
@@ -135,7 +137,7 @@ TEST (HalfBandFilter, StereoPairMatchesTwoSingleChannelsBitForBit)
     {
         upL.upsample (left.data(), wideL.data());
         upR.upsample (right.data(), wideR.data());
-        downL.downsample (wideR.data(), outL.data());   // crossed on purpose: any signal will do
+        downL.downsample (wideR.data(), outL.data()); // crossed on purpose: any signal will do
         downR.downsample (wideL.data(), outR.data());
 
         HalfBandFilter::upsampleStereo (pairUpL, pairUpR, left.data(), right.data(), pairWideL.data(), pairWideR.data());

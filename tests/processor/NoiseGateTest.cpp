@@ -30,7 +30,8 @@ struct SettingsCase
     double thresholdDb, openingMs, closingMs, floorDb;
 };
 
-class GateSettings : public ::testing::TestWithParam<SettingsCase> {};
+class GateSettings : public ::testing::TestWithParam<SettingsCase>
+{};
 
 TEST_P (GateSettings, ConvertFromTheParameterValues)
 {
@@ -43,10 +44,7 @@ TEST_P (GateSettings, ConvertFromTheParameterValues)
     EXPECT_NEAR (toDb (s.floor), c.floorDb, 1e-4);
 }
 
-INSTANTIATE_TEST_SUITE_P (Ends, GateSettings, ::testing::Values (
-    SettingsCase { 0.0f, -100.0, 1.0, 1.0, -3.0 },
-    SettingsCase { 0.5f, -50.0, 25.5, 500.5, -26.5 },
-    SettingsCase { 1.0f, 0.0, 50.0, 1000.0, -50.0 }));
+INSTANTIATE_TEST_SUITE_P (Ends, GateSettings, ::testing::Values (SettingsCase { 0.0f, -100.0, 1.0, 1.0, -3.0 }, SettingsCase { 0.5f, -50.0, 25.5, 500.5, -26.5 }, SettingsCase { 1.0f, 0.0, 50.0, 1000.0, -50.0 }));
 
 TEST (NoiseGate, StartsClosedOpensTowardsOneAndClosesToTheFloorNotBelow)
 {
@@ -175,13 +173,13 @@ namespace
 
             switch (part)
             {
-                case 0:  v = 0.5f * r; break;
-                case 1:  v = r * std::pow (1.0e-4f, (float) (i - length / 8) / (float) (length / 8)); break;
-                case 2:  v = 0.0f; break;
-                case 3:  v = (i % 2 == 0 ? 1.0f : -1.0f) * threshold; break;
-                case 4:  v = 2.0f * threshold * r; break;
-                case 5:  v = 0.3f * r; break;
-                case 6:  v = (i / 50) % 2 == 0 ? 0.0f : 0.3f * r; break;
+                case 0: v = 0.5f * r; break;
+                case 1: v = r * std::pow (1.0e-4f, (float) (i - length / 8) / (float) (length / 8)); break;
+                case 2: v = 0.0f; break;
+                case 3: v = (i % 2 == 0 ? 1.0f : -1.0f) * threshold; break;
+                case 4: v = 2.0f * threshold * r; break;
+                case 5: v = 0.3f * r; break;
+                case 6: v = (i / 50) % 2 == 0 ? 0.0f : 0.3f * r; break;
                 default: v = 0.5f * threshold * r; break;
             }
 
@@ -207,10 +205,11 @@ namespace
         bool oversampled, linked;
     };
 
-    void PrintTo (const PlainLoopCase& c, std::ostream* os)  { *os << c.name; }
+    void PrintTo (const PlainLoopCase& c, std::ostream* os) { *os << c.name; }
 }
 
-class GateAgainstPlainLoop : public ::testing::TestWithParam<PlainLoopCase> {};
+class GateAgainstPlainLoop : public ::testing::TestWithParam<PlainLoopCase>
+{};
 
 TEST_P (GateAgainstPlainLoop, EveryBlockSizeGivesThePlainLoopsBits)
 {
@@ -239,11 +238,6 @@ TEST_P (GateAgainstPlainLoop, EveryBlockSizeGivesThePlainLoopsBits)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Settings, GateAgainstPlainLoop, ::testing::Values (
-    PlainLoopCase { "midLinked",          0.5f, 0.5f, 0.3f, 0.5f, 48000.0,  false, true },
-    PlainLoopCase { "midSingle",          0.5f, 0.5f, 0.3f, 0.5f, 48000.0,  false, false },
-    PlainLoopCase { "fastOversampled",    0.4f, 0.0f, 0.0f, 1.0f, 96000.0,  true,  true },
-    PlainLoopCase { "slowLowRate",        0.7f, 1.0f, 1.0f, 0.0f, 8000.0,   false, true },
-    PlainLoopCase { "shallowHighRate",    0.2f, 0.2f, 0.6f, 0.0f, 192000.0, false, false },
-    PlainLoopCase { "thresholdAtZeroDb",  1.0f, 0.3f, 0.1f, 0.8f, 44100.0,  true,  true }),
-    [] (const ::testing::TestParamInfo<PlainLoopCase>& p) { return std::string (p.param.name); });
+INSTANTIATE_TEST_SUITE_P (Settings, GateAgainstPlainLoop, ::testing::Values (PlainLoopCase { "midLinked", 0.5f, 0.5f, 0.3f, 0.5f, 48000.0, false, true }, PlainLoopCase { "midSingle", 0.5f, 0.5f, 0.3f, 0.5f, 48000.0, false, false }, PlainLoopCase { "fastOversampled", 0.4f, 0.0f, 0.0f, 1.0f, 96000.0, true, true }, PlainLoopCase { "slowLowRate", 0.7f, 1.0f, 1.0f, 0.0f, 8000.0, false, true }, PlainLoopCase { "shallowHighRate", 0.2f, 0.2f, 0.6f, 0.0f, 192000.0, false, false }, PlainLoopCase { "thresholdAtZeroDb", 1.0f, 0.3f, 0.1f, 0.8f, 44100.0, true, true }),
+                          [] (const ::testing::TestParamInfo<PlainLoopCase>& p)
+                          { return std::string (p.param.name); });

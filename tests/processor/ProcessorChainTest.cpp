@@ -14,8 +14,8 @@ TEST (ProcessorChain, GateRunsJustBeforeTheCompressorsPlace)
     {
         auto p = makeProcessor (1, 48000.0, 480, false);
         setHostValue (*p, "gateOn", 1.0f);
-        setHostValue (*p, "gateThreshold", 0.9f);      // -10 dB
-        setHostValue (*p, "Outgain", 1.0f);            // +12 dB
+        setHostValue (*p, "gateThreshold", 0.9f); // -10 dB
+        setHostValue (*p, "Outgain", 1.0f);       // +12 dB
         setHostValue (*p, "compBeforeEq", compBeforeEq ? 1.0f : 0.0f);
 
         juce::AudioBuffer<float> b (1, 480);
@@ -133,7 +133,8 @@ struct RateCase
     int blockSize;
 };
 
-class ProcessorAtAnyRate : public ::testing::TestWithParam<RateCase> {};
+class ProcessorAtAnyRate : public ::testing::TestWithParam<RateCase>
+{};
 
 TEST_P (ProcessorAtAnyRate, EveryStageOnGivesFiniteBoundedOutput)
 {
@@ -160,13 +161,7 @@ TEST_P (ProcessorAtAnyRate, EveryStageOnGivesFiniteBoundedOutput)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (RatesAndBlocks, ProcessorAtAnyRate, ::testing::Values (
-    RateCase { 8000.0, 1 },
-    RateCase { 22050.0, 37 },
-    RateCase { 32000.0, 512 },
-    RateCase { 44100.0, 8192 },
-    RateCase { 96000.0, 64 },
-    RateCase { 192000.0, 4096 }));
+INSTANTIATE_TEST_SUITE_P (RatesAndBlocks, ProcessorAtAnyRate, ::testing::Values (RateCase { 8000.0, 1 }, RateCase { 22050.0, 37 }, RateCase { 32000.0, 512 }, RateCase { 44100.0, 8192 }, RateCase { 96000.0, 64 }, RateCase { 192000.0, 4096 }));
 
 TEST (ProcessorChain, RecoversFromABlockOfNonNumbers)
 {

@@ -66,7 +66,8 @@ struct GainCase
     float expectedGain; // overall, in single precision
 };
 
-class ProcessorGains : public ::testing::TestWithParam<GainCase> {};
+class ProcessorGains : public ::testing::TestWithParam<GainCase>
+{};
 
 TEST_P (ProcessorGains, InputAndOutputGainAndPolarity)
 {
@@ -90,15 +91,11 @@ TEST_P (ProcessorGains, InputAndOutputGainAndPolarity)
             EXPECT_FLOAT_EQ (buffer.getSample (ch, i), 0.25f * gc.expectedGain) << ch << ":" << i;
 }
 
-INSTANTIATE_TEST_SUITE_P (Table, ProcessorGains, ::testing::Values (
-    GainCase { 0.5f,  0.75f, false, 1.0f },
-    GainCase { 0.5f,  0.75f, true,  -1.0f },
-    GainCase { 0.0f,  0.75f, false, 1.0e-5f },        // -100 dB, not silence
-    GainCase { 1.0f,  0.75f, false, 15.848932f },     // +24 dB
-    GainCase { 0.25f, 0.75f, false, 0.0031622776f },  // -50 dB
-    GainCase { 0.5f,  0.0f,  false, 1.0e-5f },
-    GainCase { 0.5f,  1.0f,  true,  -3.9810717f },    // +12 dB inverted
-    GainCase { 0.5f,  0.375f, false, 0.0031622308f })); // 133.333 * 0.375 - 100 = -50.000125 dB, not -50
+INSTANTIATE_TEST_SUITE_P (Table, ProcessorGains, ::testing::Values (GainCase { 0.5f, 0.75f, false, 1.0f }, GainCase { 0.5f, 0.75f, true, -1.0f }, GainCase { 0.0f, 0.75f, false, 1.0e-5f }, // -100 dB, not silence
+                                                                    GainCase { 1.0f, 0.75f, false, 15.848932f },                                                                            // +24 dB
+                                                                    GainCase { 0.25f, 0.75f, false, 0.0031622776f },                                                                        // -50 dB
+                                                                    GainCase { 0.5f, 0.0f, false, 1.0e-5f }, GainCase { 0.5f, 1.0f, true, -3.9810717f },                                    // +12 dB inverted
+                                                                    GainCase { 0.5f, 0.375f, false, 0.0031622308f }));                                                                      // 133.333 * 0.375 - 100 = -50.000125 dB, not -50
 
 TEST (ProcessorSignal, OddSamplesOfTheFirstTwoChannelsGetTheBias)
 {

@@ -123,8 +123,7 @@ TEST (ProgramState, NamesAndOutOfRangeNumbers)
     p.changeProgramName (8, {});
 
     const std::vector<std::pair<int, juce::String>> expectedNames {
-        { 0, "Program 1" }, { 3, "Drums" }, { 4, "Program 5" }, { 7, " Lead vox " },
-        { 8, "Program 9" }, { 19, "Program 20" }
+        { 0, "Program 1" }, { 3, "Drums" }, { 4, "Program 5" }, { 7, " Lead vox " }, { 8, "Program 9" }, { 19, "Program 20" }
     };
 
     for (const auto& [index, name] : expectedNames)
@@ -169,7 +168,8 @@ TEST (ProgramState, RoundTripIntoANewInstanceReachesTheEngines)
     EXPECT_EQ (programBlock, block);
 }
 
-class RestoredAudio : public ::testing::TestWithParam<bool> {};
+class RestoredAudio : public ::testing::TestWithParam<bool>
+{};
 
 TEST_P (RestoredAudio, RestoredStateGivesTheSameAudio)
 {
@@ -212,7 +212,8 @@ struct MalformedCase
     juce::MemoryBlock block;
 };
 
-class MalformedState : public ::testing::TestWithParam<MalformedCase> {};
+class MalformedState : public ::testing::TestWithParam<MalformedCase>
+{};
 
 TEST_P (MalformedState, LoadsWhatIsValidAndKeepsTheRest)
 {
@@ -252,20 +253,9 @@ namespace
         </PARAMETERS></PLUGINSETTINGS>)";
 }
 
-INSTANTIATE_TEST_SUITE_P (Blocks, MalformedState, ::testing::Values (
-    MalformedCase { "empty", juce::MemoryBlock() },
-    MalformedCase { "short", bytes ({ 0x56, 0x43, 0x32 }) },
-    MalformedCase { "headerOnly", bytes ({ 0x56, 0x43, 0x32, 0x21, 0, 0, 0, 0 }) },
-    MalformedCase { "lengthPastTheEnd", bytes ({ 0x56, 0x43, 0x32, 0x21, 100, 0, 0, 0, '<', 'P' }) },
-    MalformedCase { "notXml", juce::MemoryBlock ("not a state at all, just text", 29) },
-    MalformedCase { "otherTag", wrap (R"(<MYPLUGINSETTINGS currentProgram="3" LowGain="0.1"/>)") },
-    MalformedCase { "noTree", wrap (R"(<PLUGINSETTINGS currentProgram="x"/>)") },
-    MalformedCase { "negativeProgram", wrap (R"(<PLUGINSETTINGS currentProgram="-1"><PARAMETERS/></PLUGINSETTINGS>)") },
-    MalformedCase { "brokenUtf8", storedBytes ("<PLUGINSETTINGS currentProgram=\"7\"><PARAMETERS><PARAM id=\"LowGain\" value=\"0.25\"/>\xff\xff\xff\xff\xff\xff\xff</PARAMETERS></PLUGINSETTINGS>") },
-    MalformedCase { "processingInstructionInsideAnElement", storedBytes (R"(<PLUGINSETTINGS currentProgram="7"><PARAMETERS><PARAM id="LowGain" value="0.25"/><?p?>text</PARAMETERS></PLUGINSETTINGS>)") },
-    MalformedCase { "programPastTwoToThe32", wrap (R"(<PLUGINSETTINGS currentProgram="4294967301"><PARAMETERS/></PLUGINSETTINGS>)") },
-    MalformedCase { "mixed", wrap (mixedDocument) }),
-    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P (Blocks, MalformedState, ::testing::Values (MalformedCase { "empty", juce::MemoryBlock() }, MalformedCase { "short", bytes ({ 0x56, 0x43, 0x32 }) }, MalformedCase { "headerOnly", bytes ({ 0x56, 0x43, 0x32, 0x21, 0, 0, 0, 0 }) }, MalformedCase { "lengthPastTheEnd", bytes ({ 0x56, 0x43, 0x32, 0x21, 100, 0, 0, 0, '<', 'P' }) }, MalformedCase { "notXml", juce::MemoryBlock ("not a state at all, just text", 29) }, MalformedCase { "otherTag", wrap (R"(<MYPLUGINSETTINGS currentProgram="3" LowGain="0.1"/>)") }, MalformedCase { "noTree", wrap (R"(<PLUGINSETTINGS currentProgram="x"/>)") }, MalformedCase { "negativeProgram", wrap (R"(<PLUGINSETTINGS currentProgram="-1"><PARAMETERS/></PLUGINSETTINGS>)") }, MalformedCase { "brokenUtf8", storedBytes ("<PLUGINSETTINGS currentProgram=\"7\"><PARAMETERS><PARAM id=\"LowGain\" value=\"0.25\"/>\xff\xff\xff\xff\xff\xff\xff</PARAMETERS></PLUGINSETTINGS>") }, MalformedCase { "processingInstructionInsideAnElement", storedBytes (R"(<PLUGINSETTINGS currentProgram="7"><PARAMETERS><PARAM id="LowGain" value="0.25"/><?p?>text</PARAMETERS></PLUGINSETTINGS>)") }, MalformedCase { "programPastTwoToThe32", wrap (R"(<PLUGINSETTINGS currentProgram="4294967301"><PARAMETERS/></PLUGINSETTINGS>)") }, MalformedCase { "mixed", wrap (mixedDocument) }),
+                          [] (const auto& testInfo)
+                          { return std::string (testInfo.param.name); });
 
 TEST (ProgramState, StoredDocumentIsTheParameterTreeOfTheFramework)
 {

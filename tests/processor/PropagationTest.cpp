@@ -52,7 +52,8 @@ TEST (Propagation, EveryHostParameterReachesExactlyItsEngineValue)
 
         // A value no parameter has by default, unchanged on the way (a switch takes 0 or 1).
         const float value = dynamic_cast<juce::AudioParameterBool*> (parameter) != nullptr
-                              ? 1.0f - parameter->getValue() : 0.3137f;
+            ? 1.0f - parameter->getValue()
+            : 0.3137f;
 
         const EngineValues before (p);
         parameter->setValueNotifyingHost (value);
@@ -81,7 +82,8 @@ TEST (Propagation, EveryHostParameterReachesExactlyItsEngineValue)
 TEST (Propagation, OversamplingRepreparesBothEnginesAtOnce)
 {
     VeloraAudioProcessor p;
-    auto rates = [&p] { return std::pair { p.getEqEngine().getDesignSampleRate(), p.getCompressorEngine().getSampleRateForCoefficients() }; };
+    auto rates = [&p]
+    { return std::pair { p.getEqEngine().getDesignSampleRate(), p.getCompressorEngine().getSampleRateForCoefficients() }; };
 
     // Before the host prepares: 44100 Hz.
     setHostValue (p, "oversampling", 0.0f);

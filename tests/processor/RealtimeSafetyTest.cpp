@@ -20,7 +20,8 @@ struct RealtimeCase
     bool compBeforeEq;
 };
 
-class AudioThread : public ::testing::TestWithParam<RealtimeCase> {};
+class AudioThread : public ::testing::TestWithParam<RealtimeCase>
+{};
 
 TEST_P (AudioThread, ProcessingNeitherAllocatesNorLocks)
 {
@@ -51,12 +52,8 @@ TEST_P (AudioThread, ProcessingNeitherAllocatesNorLocks)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Configurations, AudioThread, ::testing::Values (
-    RealtimeCase { 2, 512, 512, true, false },
-    RealtimeCase { 2, 512, 512, false, true },
-    RealtimeCase { 1, 256, 256, true, true },
-    RealtimeCase { 2, 256, 1000, true, false },   // longer than announced: chunks
-    RealtimeCase { 2, 64, 1, true, false }));
+INSTANTIATE_TEST_SUITE_P (Configurations, AudioThread, ::testing::Values (RealtimeCase { 2, 512, 512, true, false }, RealtimeCase { 2, 512, 512, false, true }, RealtimeCase { 1, 256, 256, true, true }, RealtimeCase { 2, 256, 1000, true, false }, // longer than announced: chunks
+                                                                          RealtimeCase { 2, 64, 1, true, false }));
 
 TEST (AudioThread, StaysCleanWhileAnotherThreadChangesEverything)
 {
@@ -73,7 +70,7 @@ TEST (AudioThread, StaysCleanWhileAnotherThreadChangesEverything)
         std::size_t allocations = 0, deallocations = 0, locks = 0;
 
         std::thread audio ([&]
-        {
+                           {
             // Room to spare: AudioBuffer::setSize counts its channel list a little larger
             // than the constructor does, and would reallocate at exactly the full size.
             juce::AudioBuffer<float> buffer (channels, 2048);
@@ -94,8 +91,7 @@ TEST (AudioThread, StaysCleanWhileAnotherThreadChangesEverything)
 
             allocations = guard.allocations();
             deallocations = guard.deallocations();
-            locks = guard.locks();
-        });
+            locks = guard.locks(); });
 
         juce::Random random (11);
         juce::MemoryBlock state;
@@ -106,10 +102,10 @@ TEST (AudioThread, StaysCleanWhileAnotherThreadChangesEverything)
 
             switch (i % 10)
             {
-                case 3:  p->setCurrentProgram (random.nextInt (VeloraAudioProcessor::numPrograms)); break;
-                case 5:  setHostValue (*p, "oversampling", hostValue (*p, "oversampling") > 0.5f ? 0.0f : 1.0f); break;
-                case 7:  p->getStateInformation (state); break;
-                case 9:  p->setStateInformation (state.getData(), (int) state.getSize()); break;
+                case 3: p->setCurrentProgram (random.nextInt (VeloraAudioProcessor::numPrograms)); break;
+                case 5: setHostValue (*p, "oversampling", hostValue (*p, "oversampling") > 0.5f ? 0.0f : 1.0f); break;
+                case 7: p->getStateInformation (state); break;
+                case 9: p->setStateInformation (state.getData(), (int) state.getSize()); break;
                 default: break;
             }
         }
@@ -130,22 +126,34 @@ TEST (AudioThread, StaysCleanWhileAnotherThreadChangesEverything)
 TEST (AudioThreadGuard, SeesEveryKindOfAllocationAndALock)
 {
     // The counter must not be blind to any way code can reach the heap.
-    struct alignas (64) Wide { float lanes[16]; };
+    struct alignas (64) Wide
+    {
+        float lanes[16];
+    };
 
     // Each pointer escapes through a volatile, so the compiler cannot elide the pair.
     static void* volatile escaped = nullptr;
     juce::ignoreUnused (escaped);
 
     const std::function<void()> allocators[] = {
-        [] { auto* p = new int (1); escaped = p; delete p; },
-        [] { auto* p = new float[32]; escaped = p; delete[] p; },
-        [] { auto* p = new Wide(); escaped = p; delete p; },
-        [] { auto* p = new (std::nothrow) int (2); escaped = p; delete p; },
-        [] { std::vector<double> v; v.push_back (1.0); escaped = v.data(); },
-        [] { juce::HeapBlock<float> block (64); escaped = block.get(); },
-        [] { auto* p = std::malloc (16); escaped = p; std::free (p); },
-        [] { auto* p = std::realloc (nullptr, 16); escaped = p; std::free (p); },
-        [] { juce::String text ("long enough to need the heap, not a small buffer"); text << 1; escaped = (void*) text.toRawUTF8(); }
+        []
+        { auto* p = new int (1); escaped = p; delete p; },
+        []
+        { auto* p = new float[32]; escaped = p; delete[] p; },
+        []
+        { auto* p = new Wide(); escaped = p; delete p; },
+        []
+        { auto* p = new (std::nothrow) int (2); escaped = p; delete p; },
+        []
+        { std::vector<double> v; v.push_back (1.0); escaped = v.data(); },
+        []
+        { juce::HeapBlock<float> block (64); escaped = block.get(); },
+        []
+        { auto* p = std::malloc (16); escaped = p; std::free (p); },
+        []
+        { auto* p = std::realloc (nullptr, 16); escaped = p; std::free (p); },
+        []
+        { juce::String text ("long enough to need the heap, not a small buffer"); text << 1; escaped = (void*) text.toRawUTF8(); }
     };
 
     for (size_t i = 0; i < std::size (allocators); ++i)

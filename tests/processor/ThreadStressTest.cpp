@@ -80,7 +80,8 @@ namespace
     }
 }
 
-class ThreadStress : public ::testing::TestWithParam<int> {};
+class ThreadStress : public ::testing::TestWithParam<int>
+{};
 
 TEST_P (ThreadStress, AudioAutomationProjectAndEditorAtOnce)
 {
@@ -94,7 +95,7 @@ TEST_P (ThreadStress, AudioAutomationProjectAndEditorAtOnce)
     std::atomic<int> badBlocks { 0 };
 
     std::thread audio ([&]
-    {
+                       {
         juce::AudioBuffer<float> buffer (channels, 4096);
         juce::MidiBuffer midi;
         juce::Random random (1);
@@ -113,11 +114,10 @@ TEST_P (ThreadStress, AudioAutomationProjectAndEditorAtOnce)
                 ++badBlocks;
 
             ++blocks;
-        }
-    });
+        } });
 
     std::thread automation ([&]
-    {
+                            {
         juce::Random random (2);
 
         for (int i = 0; automating.load(); ++i)
@@ -131,14 +131,13 @@ TEST_P (ThreadStress, AudioAutomationProjectAndEditorAtOnce)
                 setHostValue (*p, "oversampling", random.nextBool() ? 1.0f : 0.0f);
 
             std::this_thread::sleep_for (std::chrono::microseconds (200));
-        }
-    });
+        } });
 
     juce::Random projectRandom (3);
     const auto finalState = randomState (projectRandom);
 
     std::thread project ([&]
-    {
+                         {
         juce::Random random (4);
         juce::MemoryBlock saved;
         const auto end = Clock::now() + duration;
@@ -155,8 +154,7 @@ TEST_P (ThreadStress, AudioAutomationProjectAndEditorAtOnce)
         while (automating.load())
             std::this_thread::yield();
 
-        p->setStateInformation (finalState.getData(), (int) finalState.getSize());
-    });
+        p->setStateInformation (finalState.getData(), (int) finalState.getSize()); });
 
     juce::Random editorRandom (5);
     const auto end = Clock::now() + duration;
@@ -188,7 +186,8 @@ TEST_P (ThreadStress, AudioAutomationProjectAndEditorAtOnce)
     const auto actual = documentOf (stored);
     ASSERT_NE (actual, nullptr);
     EXPECT_TRUE (actual->isEquivalentTo (expected.get(), false))
-        << actual->toString().toStdString() << "\nexpected\n" << expected->toString().toStdString();
+        << actual->toString().toStdString() << "\nexpected\n"
+        << expected->toString().toStdString();
 
     VeloraAudioProcessor reference;
     reference.setStateInformation (finalState.getData(), (int) finalState.getSize());
@@ -209,4 +208,5 @@ TEST_P (ThreadStress, AudioAutomationProjectAndEditorAtOnce)
 }
 
 INSTANTIATE_TEST_SUITE_P (MonoAndStereo, ThreadStress, ::testing::Values (1, 2),
-                          [] (const auto& testInfo) { return testInfo.param == 1 ? std::string ("Mono") : std::string ("Stereo"); });
+                          [] (const auto& testInfo)
+                          { return testInfo.param == 1 ? std::string ("Mono") : std::string ("Stereo"); });

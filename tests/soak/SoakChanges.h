@@ -27,7 +27,7 @@ public:
         juce::int64 total() const noexcept { return values + programs + oversamplingToggles + stateRoundTrips + stateRecalls; }
     };
 
-    const Counts& getCounts() const noexcept   { return counts; }
+    const Counts& getCounts() const noexcept { return counts; }
 
 private:
     float randomValue();

@@ -20,7 +20,8 @@ SoakSignal::SoakSignal (juce::int64 seed, double rate)
 
 void SoakSignal::startSegment() noexcept
 {
-    const auto seconds = [this] (double low, double high) { return juce::jmax (1, (int) (logUniform (random, low, high) * sampleRate)); };
+    const auto seconds = [this] (double low, double high)
+    { return juce::jmax (1, (int) (logUniform (random, low, high) * sampleRate)); };
     const auto choice = random.nextInt (100);
 
     if (choice < 55)
@@ -53,7 +54,7 @@ void SoakSignal::startSegment() noexcept
         kind = Kind::noiseBurst;
         remaining = seconds (0.02, 0.3);
         noiseLevel = (float) std::pow (10.0, -1.0 * random.nextDouble());
-        noiseDecay = (float) std::pow (0.001, 1.0 / remaining);   // -60 dB over the burst
+        noiseDecay = (float) std::pow (0.001, 1.0 / remaining); // -60 dB over the burst
     }
     else if (choice < 90)
     {

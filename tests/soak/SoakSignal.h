@@ -17,12 +17,18 @@ public:
     void fill (float* left, float* right, int numSamples) noexcept;
 
 private:
-    enum class Kind { tones, noiseBurst, silence, square };
+    enum class Kind
+    {
+        tones,
+        noiseBurst,
+        silence,
+        square
+    };
 
     static constexpr int numPartials = 4;
 
     void startSegment() noexcept;
-    float noise() noexcept  { return 2.0f * random.nextFloat() - 1.0f; }
+    float noise() noexcept { return 2.0f * random.nextFloat() - 1.0f; }
 
     juce::Random random;
     double sampleRate;

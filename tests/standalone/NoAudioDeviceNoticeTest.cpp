@@ -9,11 +9,11 @@ namespace
     {
         SilentDevice() : juce::AudioIODevice ("Silent", "Test") {}
 
-        juce::StringArray getOutputChannelNames() override      { return { "L", "R" }; }
-        juce::StringArray getInputChannelNames() override       { return {}; }
-        juce::Array<double> getAvailableSampleRates() override  { return { 48000.0 }; }
-        juce::Array<int> getAvailableBufferSizes() override     { return { 512 }; }
-        int getDefaultBufferSize() override                     { return 512; }
+        juce::StringArray getOutputChannelNames() override { return { "L", "R" }; }
+        juce::StringArray getInputChannelNames() override { return {}; }
+        juce::Array<double> getAvailableSampleRates() override { return { 48000.0 }; }
+        juce::Array<int> getAvailableBufferSizes() override { return { 512 }; }
+        int getDefaultBufferSize() override { return 512; }
 
         juce::String open (const juce::BigInteger&, const juce::BigInteger&, double, int) override
         {
@@ -21,19 +21,19 @@ namespace
             return {};
         }
 
-        void close() override                                   { isOpenNow = false; }
-        bool isOpen() override                                  { return isOpenNow; }
-        void start (juce::AudioIODeviceCallback*) override      {}
-        void stop() override                                    {}
-        bool isPlaying() override                               { return false; }
-        juce::String getLastError() override                    { return {}; }
-        int getCurrentBufferSizeSamples() override              { return 512; }
-        double getCurrentSampleRate() override                  { return 48000.0; }
-        int getCurrentBitDepth() override                       { return 32; }
+        void close() override { isOpenNow = false; }
+        bool isOpen() override { return isOpenNow; }
+        void start (juce::AudioIODeviceCallback*) override {}
+        void stop() override {}
+        bool isPlaying() override { return false; }
+        juce::String getLastError() override { return {}; }
+        int getCurrentBufferSizeSamples() override { return 512; }
+        double getCurrentSampleRate() override { return 48000.0; }
+        int getCurrentBitDepth() override { return 32; }
         juce::BigInteger getActiveOutputChannels() const override { return 3; }
-        juce::BigInteger getActiveInputChannels() const override  { return 0; }
-        int getOutputLatencyInSamples() override                { return 0; }
-        int getInputLatencyInSamples() override                 { return 0; }
+        juce::BigInteger getActiveInputChannels() const override { return 0; }
+        int getOutputLatencyInSamples() override { return 0; }
+        int getInputLatencyInSamples() override { return 0; }
 
         bool isOpenNow = false;
     };
@@ -49,14 +49,14 @@ namespace
             callDeviceChangeListeners();
         }
 
-        void scanForDevices() override                                  {}
+        void scanForDevices() override {}
         juce::StringArray getDeviceNames (bool wantInputNames) const override
         {
             return wantInputNames || ! present ? juce::StringArray() : juce::StringArray ("Silent");
         }
-        int getDefaultDeviceIndex (bool) const override                 { return 0; }
+        int getDefaultDeviceIndex (bool) const override { return 0; }
         int getIndexOfDevice (juce::AudioIODevice* d, bool asInput) const override { return d != nullptr && ! asInput ? 0 : -1; }
-        bool hasSeparateInputsAndOutputs() const override               { return true; }
+        bool hasSeparateInputsAndOutputs() const override { return true; }
 
         juce::AudioIODevice* createDevice (const juce::String& outputName, const juce::String&) override
         {
@@ -76,8 +76,10 @@ TEST (NoAudioDeviceNotice, ShowsExactlyWhileNoDeviceIsOpen)
     devices.addAudioDeviceType (std::unique_ptr<juce::AudioIODeviceType> (silentType));
 
     int settingsShown = 0, visibilityChanges = 0;
-    NoAudioDeviceNotice notice (devices, [&] { ++settingsShown; });
-    notice.onVisibilityChange = [&] { ++visibilityChanges; };
+    NoAudioDeviceNotice notice (devices, [&]
+                                { ++settingsShown; });
+    notice.onVisibilityChange = [&]
+    { ++visibilityChanges; };
     notice.setSize (358, NoAudioDeviceNotice::height);
 
     EXPECT_TRUE (notice.isVisible());

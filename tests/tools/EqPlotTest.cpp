@@ -73,7 +73,10 @@ TEST (EqPlot, TotalCurveFollowsTheResponse)
 
 TEST (EqPlot, CurveStopsBelowTheOutputsNyquist)
 {
-    struct Case { double designRate, outputRate, inside, outside; };
+    struct Case
+    {
+        double designRate, outputRate, inside, outside;
+    };
 
     // Oversampled, the design runs at twice the output rate, but the output holds nothing
     // above its own Nyquist.
@@ -90,7 +93,10 @@ TEST (EqPlot, CurveStopsBelowTheOutputsNyquist)
 
 TEST (EqPlot, GridGrowsToHoldTheCurve)
 {
-    struct Case { double gainDb, range; };
+    struct Case
+    {
+        double gainDb, range;
+    };
 
     for (const auto& c : { Case { 12.0, 18.0 }, Case { 22.0, 24.0 }, Case { -30.0, 36.0 }, Case { 80.0, 48.0 } })
     {

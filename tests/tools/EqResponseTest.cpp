@@ -39,7 +39,7 @@ TEST (EqResponse, SectionMatchesClosedForms)
 {
     const double fs = 48000.0;
     const BiquadCoefficients average { 0.5, 0.5, 0.0, 0.0, 0.0 };  // |H| = |cos (pi f / fs)|
-    const BiquadCoefficients onePole { 0.5, 0.0, 0.0, -0.5, 0.0 };  // |H|^2 = 0.25 / (1.25 - cos w)
+    const BiquadCoefficients onePole { 0.5, 0.0, 0.0, -0.5, 0.0 }; // |H|^2 = 0.25 / (1.25 - cos w)
 
     for (double f : { 20.0, 100.0, 1000.0, 7000.0, 15000.0, 23000.0 })
     {
@@ -68,7 +68,9 @@ TEST (EqResponse, TotalCascadesTheSectionsAndTheOutputFactor)
     for (double f : { 30.0, 300.0, 2000.0, 5000.0, 19000.0 })
         EXPECT_NEAR (EqResponse::totalDecibels (d, f, fs),
                      20.0 * std::log10 (2.0) + EqResponse::sectionDecibels (d.sections[EqDesign::lmfPeak], f, fs)
-                                             + EqResponse::sectionDecibels (d.sections[EqDesign::hmfPeak], f, fs), 1e-9) << f;
+                         + EqResponse::sectionDecibels (d.sections[EqDesign::hmfPeak], f, fs),
+                     1e-9)
+            << f;
 }
 
 //==============================================================================
@@ -80,9 +82,10 @@ struct SwitchCase
     int expectedMask;
 };
 
-void PrintTo (const SwitchCase& c, std::ostream* os)  { *os << c.name; }
+void PrintTo (const SwitchCase& c, std::ostream* os) { *os << c.name; }
 
-class EqResponseSwitches : public ::testing::TestWithParam<SwitchCase> {};
+class EqResponseSwitches : public ::testing::TestWithParam<SwitchCase>
+{};
 
 TEST_P (EqResponseSwitches, OnlyTheSectionsTheAudioPathRunsCount)
 {
@@ -100,17 +103,29 @@ TEST_P (EqResponseSwitches, OnlyTheSectionsTheAudioPathRunsCount)
 constexpr int all = (1 << EqDesign::numSections) - 1;
 constexpr int bit (EqDesign::Section s) { return 1 << s; }
 
-INSTANTIATE_TEST_SUITE_P (Flags, EqResponseSwitches, ::testing::Values (
-    SwitchCase { "AllOn",            [] (EqDesign&) {},                          all },
-    SwitchCase { "Bypassed",         [] (EqDesign& d) { d.bypassed = true; },    0 },
-    SwitchCase { "FiltersMasterOff", [] (EqDesign& d) { d.filtersEnabled = false; }, all - bit (EqDesign::highPass) - bit (EqDesign::lowPass) },
-    SwitchCase { "LowCutOff",        [] (EqDesign& d) { d.lowCutEnabled = false; },  all - bit (EqDesign::highPass) },
-    SwitchCase { "HighCutOff",       [] (EqDesign& d) { d.highCutEnabled = false; }, all - bit (EqDesign::lowPass) },
-    SwitchCase { "LfOff",            [] (EqDesign& d) { d.lfEnabled = false; },  all - bit (EqDesign::lfShelf) - bit (EqDesign::lfBell) },
-    SwitchCase { "HfOff",            [] (EqDesign& d) { d.hfEnabled = false; },  all - bit (EqDesign::hfShelf) - bit (EqDesign::hfBell) },
-    SwitchCase { "MidsOff",          [] (EqDesign& d) { d.lmfEnabled = d.mfEnabled = d.hmfEnabled = false; },
-                 all - bit (EqDesign::lmfPeak) - bit (EqDesign::mfPeak) - bit (EqDesign::hmfPeak) }),
-    [] (const ::testing::TestParamInfo<SwitchCase>& c) { return std::string (c.param.name); });
+INSTANTIATE_TEST_SUITE_P (Flags, EqResponseSwitches, ::testing::Values (SwitchCase { "AllOn", [] (EqDesign&) {}, all }, SwitchCase { "Bypassed", [] (EqDesign& d)
+                                                                                                                                     { d.bypassed = true; },
+                                                                                                                                     0 },
+                                                                        SwitchCase { "FiltersMasterOff", [] (EqDesign& d)
+                                                                                     { d.filtersEnabled = false; },
+                                                                                     all - bit (EqDesign::highPass) - bit (EqDesign::lowPass) },
+                                                                        SwitchCase { "LowCutOff", [] (EqDesign& d)
+                                                                                     { d.lowCutEnabled = false; },
+                                                                                     all - bit (EqDesign::highPass) },
+                                                                        SwitchCase { "HighCutOff", [] (EqDesign& d)
+                                                                                     { d.highCutEnabled = false; },
+                                                                                     all - bit (EqDesign::lowPass) },
+                                                                        SwitchCase { "LfOff", [] (EqDesign& d)
+                                                                                     { d.lfEnabled = false; },
+                                                                                     all - bit (EqDesign::lfShelf) - bit (EqDesign::lfBell) },
+                                                                        SwitchCase { "HfOff", [] (EqDesign& d)
+                                                                                     { d.hfEnabled = false; },
+                                                                                     all - bit (EqDesign::hfShelf) - bit (EqDesign::hfBell) },
+                                                                        SwitchCase { "MidsOff", [] (EqDesign& d)
+                                                                                     { d.lmfEnabled = d.mfEnabled = d.hmfEnabled = false; },
+                                                                                     all - bit (EqDesign::lmfPeak) - bit (EqDesign::mfPeak) - bit (EqDesign::hmfPeak) }),
+                          [] (const ::testing::TestParamInfo<SwitchCase>& c)
+                          { return std::string (c.param.name); });
 
 TEST (EqResponse, BypassKeepsTheOutputFactor)
 {

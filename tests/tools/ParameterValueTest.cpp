@@ -12,8 +12,8 @@ namespace
         const char* id;
         const char* text;
         double sampleRate;
-        double expected;            // when error is null
-        const char* error;          // a part of the message, or null
+        double expected;   // when error is null
+        const char* error; // a part of the message, or null
     };
 
     void PrintTo (const ValueCase& c, std::ostream* os)
@@ -22,7 +22,8 @@ namespace
     }
 }
 
-class ParameterValueResolution : public ::testing::TestWithParam<ValueCase> {};
+class ParameterValueResolution : public ::testing::TestWithParam<ValueCase>
+{};
 
 TEST_P (ParameterValueResolution, NormalisedValueOrError)
 {
@@ -49,47 +50,9 @@ TEST_P (ParameterValueResolution, NormalisedValueOrError)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Table, ParameterValueResolution, ::testing::Values (
-    ValueCase { "LowGain",      "+6dB",    48000.0, 0.75, nullptr },
-    ValueCase { "LowGain",      "-6 dB",   48000.0, 0.25, nullptr },
-    ValueCase { "LowGain",      "0.75",    48000.0, 0.75, nullptr },
-    ValueCase { "LowGain",      "7.5e-1",  48000.0, 0.75, nullptr },
-    ValueCase { "LowGain",      "1",       48000.0, 1.0,  nullptr },
-    ValueCase { "LowGain",      "1.5",     48000.0, 0.0,  "within 0..1" },
-    ValueCase { "LowGain",      "-0.1",    48000.0, 0.0,  "within 0..1" },
-    ValueCase { "LowGain",      "+15dB",   48000.0, 0.0,  "out of range, LowGain spans -12.0 dB to 12.0 dB" },
-    ValueCase { "LowGain",      "12.04dB", 48000.0, 1.0,  nullptr },       // the label shows 12.0 dB
-    ValueCase { "LowGain",      "12.05dB", 48000.0, 0.0,  "out of range" }, // the label would show 12.1 dB
-    ValueCase { "LowGain",      "6",       48000.0, 0.0,  "did you mean LowGain=6dB?" },
-    ValueCase { "compRatio",    "4",       48000.0, 0.0,  "did you mean compRatio=4:1?" },
-    ValueCase { "LowFreq",      "80",      48000.0, 0.0,  "did you mean LowFreq=80Hz?" },
-    ValueCase { "HighpassFreq", "80Hz",    48000.0, 50.0 / 270.0, nullptr },
-    ValueCase { "HighpassFreq", "0.08kHz", 48000.0, 50.0 / 270.0, nullptr },
-    ValueCase { "HighpassFreq", "20Hz",    48000.0, 0.0,  "30.0 Hz to 300.0 Hz" },
-    ValueCase { "HighMidFreq",  "2.5kHz",  48000.0, 0.7 / 14.2, nullptr },
-    ValueCase { "HighMidFreq",  "2500hz",  48000.0, 0.7 / 14.2, nullptr },
-    ValueCase { "HighMidFreq",  "2.5K",    48000.0, 0.7 / 14.2, nullptr },
-    ValueCase { "HighFreq",     "2.5k",    48000.0, 0.0,  nullptr },
-    ValueCase { "LowpassFreq",  "25kHz",   48000.0, 1.0,  nullptr },
-    ValueCase { "MidFreq",      "1.415kHz", 48000.0, 0.5, nullptr },
-    ValueCase { "compRatio",    "4:1",     48000.0, 0.75 / (double) 0.9f, nullptr },
-    ValueCase { "compRatio",    "1:1",     48000.0, 0.0,  nullptr },
-    ValueCase { "compRatio",    "11:1",    48000.0, 0.0,  "1.0:1 to 10.0:1" },
-    ValueCase { "gateRelease",  "0.5s",    48000.0, 499.0 / 999.0, nullptr },
-    ValueCase { "gateAttack",   "25.5ms",  48000.0, 0.5,  nullptr },
-    ValueCase { "MidQ",         "2.0Q",    48000.0, 1.3 / 4.3, nullptr },
-    ValueCase { "HighMidQ",     "5q",      48000.0, 1.0,  nullptr },
-    ValueCase { "outputGain",   "-3dB",    48000.0, 97.0 / 133.333, nullptr },
-    ValueCase { "outputGain",   "+12dB",   48000.0, 1.0,  nullptr },
-    ValueCase { "inputGain",    "+24dB",   48000.0, 1.0,  nullptr },
-    ValueCase { "Outgain",      "+6dB",    48000.0, 0.75, nullptr },
-    ValueCase { "compAttack",   "170ms",   48000.0, 0.0,  "0.02 ms to 166.25 ms at 48000 Hz" },
-    ValueCase { "compOn",       "on",      48000.0, 1.0,  nullptr },
-    ValueCase { "compOn",       "FALSE",   48000.0, 0.0,  nullptr },
-    ValueCase { "compOn",       "1",       48000.0, 1.0,  nullptr },
-    ValueCase { "compOn",       "0.5",     48000.0, 0.0,  "a switch is 0 or 1" },
-    ValueCase { "LF_In",        "off",     48000.0, 0.0,  nullptr },
-    ValueCase { "Bypass",       "true",    48000.0, 1.0,  nullptr }));
+INSTANTIATE_TEST_SUITE_P (Table, ParameterValueResolution, ::testing::Values (ValueCase { "LowGain", "+6dB", 48000.0, 0.75, nullptr }, ValueCase { "LowGain", "-6 dB", 48000.0, 0.25, nullptr }, ValueCase { "LowGain", "0.75", 48000.0, 0.75, nullptr }, ValueCase { "LowGain", "7.5e-1", 48000.0, 0.75, nullptr }, ValueCase { "LowGain", "1", 48000.0, 1.0, nullptr }, ValueCase { "LowGain", "1.5", 48000.0, 0.0, "within 0..1" }, ValueCase { "LowGain", "-0.1", 48000.0, 0.0, "within 0..1" }, ValueCase { "LowGain", "+15dB", 48000.0, 0.0, "out of range, LowGain spans -12.0 dB to 12.0 dB" }, ValueCase { "LowGain", "12.04dB", 48000.0, 1.0, nullptr }, // the label shows 12.0 dB
+                                                                              ValueCase { "LowGain", "12.05dB", 48000.0, 0.0, "out of range" },                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                    // the label would show 12.1 dB
+                                                                              ValueCase { "LowGain", "6", 48000.0, 0.0, "did you mean LowGain=6dB?" }, ValueCase { "compRatio", "4", 48000.0, 0.0, "did you mean compRatio=4:1?" }, ValueCase { "LowFreq", "80", 48000.0, 0.0, "did you mean LowFreq=80Hz?" }, ValueCase { "HighpassFreq", "80Hz", 48000.0, 50.0 / 270.0, nullptr }, ValueCase { "HighpassFreq", "0.08kHz", 48000.0, 50.0 / 270.0, nullptr }, ValueCase { "HighpassFreq", "20Hz", 48000.0, 0.0, "30.0 Hz to 300.0 Hz" }, ValueCase { "HighMidFreq", "2.5kHz", 48000.0, 0.7 / 14.2, nullptr }, ValueCase { "HighMidFreq", "2500hz", 48000.0, 0.7 / 14.2, nullptr }, ValueCase { "HighMidFreq", "2.5K", 48000.0, 0.7 / 14.2, nullptr }, ValueCase { "HighFreq", "2.5k", 48000.0, 0.0, nullptr }, ValueCase { "LowpassFreq", "25kHz", 48000.0, 1.0, nullptr }, ValueCase { "MidFreq", "1.415kHz", 48000.0, 0.5, nullptr }, ValueCase { "compRatio", "4:1", 48000.0, 0.75 / (double) 0.9f, nullptr }, ValueCase { "compRatio", "1:1", 48000.0, 0.0, nullptr }, ValueCase { "compRatio", "11:1", 48000.0, 0.0, "1.0:1 to 10.0:1" }, ValueCase { "gateRelease", "0.5s", 48000.0, 499.0 / 999.0, nullptr }, ValueCase { "gateAttack", "25.5ms", 48000.0, 0.5, nullptr }, ValueCase { "MidQ", "2.0Q", 48000.0, 1.3 / 4.3, nullptr }, ValueCase { "HighMidQ", "5q", 48000.0, 1.0, nullptr }, ValueCase { "outputGain", "-3dB", 48000.0, 97.0 / 133.333, nullptr }, ValueCase { "outputGain", "+12dB", 48000.0, 1.0, nullptr }, ValueCase { "inputGain", "+24dB", 48000.0, 1.0, nullptr }, ValueCase { "Outgain", "+6dB", 48000.0, 0.75, nullptr }, ValueCase { "compAttack", "170ms", 48000.0, 0.0, "0.02 ms to 166.25 ms at 48000 Hz" }, ValueCase { "compOn", "on", 48000.0, 1.0, nullptr }, ValueCase { "compOn", "FALSE", 48000.0, 0.0, nullptr }, ValueCase { "compOn", "1", 48000.0, 1.0, nullptr }, ValueCase { "compOn", "0.5", 48000.0, 0.0, "a switch is 0 or 1" }, ValueCase { "LF_In", "off", 48000.0, 0.0, nullptr }, ValueCase { "Bypass", "true", 48000.0, 1.0, nullptr }));
 
 TEST (ParameterValueResolution, TimesMeanWhatThePanelShowsAtEveryRate)
 {
@@ -104,7 +67,7 @@ TEST (ParameterValueResolution, TimesMeanWhatThePanelShowsAtEveryRate)
                 float normalised = -1.0f;
 
                 if (resolveParameterValue (*testing_support::catalogue().find (id), value, rate, normalised).failed())
-                    continue;   // outside this rate's range
+                    continue; // outside this rate's range
 
                 EXPECT_EQ (*ParameterUnits::valueLabelText (id, (double) normalised, rate), juce::String (typed) + " ms")
                     << id << " at " << rate;

@@ -12,7 +12,7 @@
 #include <sys/wait.h>
 
 #ifndef VELORA_RENDER_BINARY
- #error "VELORA_RENDER_BINARY must name the velora-render binary"
+#error "VELORA_RENDER_BINARY must name the velora-render binary"
 #endif
 
 namespace render_test
@@ -51,8 +51,8 @@ namespace render_test
         {
             // Without a seed in the environment, so that unseeded runs are random as in the plug-in.
             juce::String command = "cd " + shellQuote (work.getFullPathName()) + " && " + shellSetup
-                                 + (shellSetup.isNotEmpty() ? "; " : "") + "env -u VELORA_RANDOM_SEED "
-                                 + shellQuote (VELORA_RENDER_BINARY);
+                + (shellSetup.isNotEmpty() ? "; " : "") + "env -u VELORA_RANDOM_SEED "
+                + shellQuote (VELORA_RENDER_BINARY);
 
             for (const auto& a : args)
                 command << " " << shellQuote (a);

@@ -11,9 +11,10 @@ struct ErrorCase
     const char* messagePart;
 };
 
-void PrintTo (const ErrorCase& c, std::ostream* os)   { *os << c.name; }
+void PrintTo (const ErrorCase& c, std::ostream* os) { *os << c.name; }
 
-class RenderEndToEndErrors : public RenderEndToEnd, public ::testing::WithParamInterface<ErrorCase> {};
+class RenderEndToEndErrors : public RenderEndToEnd, public ::testing::WithParamInterface<ErrorCase>
+{};
 
 TEST_P (RenderEndToEndErrors, OneLineNonZeroExitAndNothingWritten)
 {
@@ -50,27 +51,9 @@ TEST_P (RenderEndToEndErrors, OneLineNonZeroExitAndNothingWritten)
     EXPECT_EQ (filesInWork(), before) << "nothing may be written";
 }
 
-INSTANTIATE_TEST_SUITE_P (Table, RenderEndToEndErrors, ::testing::Values (
-    ErrorCase { "MissingInput",     { "missing.wav" },                      1, "no such file" },
-    ErrorCase { "NotAudio",         { "notaudio.wav" },                     1, "not a readable" },
-    ErrorCase { "ThreeChannels",    { "three.wav" },                        1, "3 channels" },
-    ErrorCase { "UnknownId",        { "in.wav", "--set", "LowGian=+6dB" },  2, "unknown parameter 'LowGian'" },
-    ErrorCase { "Malformed",        { "in.wav", "--set", "LowGain=6 dbb" }, 2, "unknown unit" },
-    ErrorCase { "OutOfRange",       { "in.wav", "--set", "LowGain=+13dB" }, 2, "out of range" },
-    ErrorCase { "TimeOutOfRange",   { "in.wav", "--set", "compRelease=2s" }, 2, "at 48000 Hz" },
-    ErrorCase { "MissingState",     { "in.wav", "--state-in", "none.xml" }, 1, "no such file" },
-    ErrorCase { "StateNotXml",      { "in.wav", "--state-in", "notxml.xml" }, 1, "is not XML" },
-    ErrorCase { "StateWrongRoot",   { "in.wav", "--state-in", "wrongroot.xml" }, 1, "not a Velora state" },
-    ErrorCase { "StateBadValue",    { "in.wav", "--state-in", "badvalue.xml" }, 1, "not a number within 0..1" },
-    ErrorCase { "BadOption",        { "in.wav", "--frobnicate" },           2, "unknown option" },
-    ErrorCase { "BadBlock",         { "in.wav", "--block", "9000" },        2, "1..8192" },
-    ErrorCase { "StateUnknownId",   { "in.wav", "--state-in", "unknownid.xml" }, 1, "unknown parameter 'Volume'" },
-    ErrorCase { "StateNoParameters", { "in.wav", "--state-in", "noparams.xml" }, 1, "has no PARAMETERS" },
-    ErrorCase { "StateNotUtf8",     { "in.wav", "--state-in", "notutf8.xml" }, 1, "is not UTF-8 text" },
-    ErrorCase { "StateInstruction", { "in.wav", "--state-in", "instruction.xml" }, 1, "processing instruction" },
-    ErrorCase { "StateBadProgram",  { "in.wav", "--state-in", "badprogram.xml" }, 1, "currentProgram '20'" },
-    ErrorCase { "OptionTwice",      { "in.wav", "--state-out=other.xml" },  2, "given twice" }),
-    [] (const ::testing::TestParamInfo<ErrorCase>& c) { return std::string (c.param.name); });
+INSTANTIATE_TEST_SUITE_P (Table, RenderEndToEndErrors, ::testing::Values (ErrorCase { "MissingInput", { "missing.wav" }, 1, "no such file" }, ErrorCase { "NotAudio", { "notaudio.wav" }, 1, "not a readable" }, ErrorCase { "ThreeChannels", { "three.wav" }, 1, "3 channels" }, ErrorCase { "UnknownId", { "in.wav", "--set", "LowGian=+6dB" }, 2, "unknown parameter 'LowGian'" }, ErrorCase { "Malformed", { "in.wav", "--set", "LowGain=6 dbb" }, 2, "unknown unit" }, ErrorCase { "OutOfRange", { "in.wav", "--set", "LowGain=+13dB" }, 2, "out of range" }, ErrorCase { "TimeOutOfRange", { "in.wav", "--set", "compRelease=2s" }, 2, "at 48000 Hz" }, ErrorCase { "MissingState", { "in.wav", "--state-in", "none.xml" }, 1, "no such file" }, ErrorCase { "StateNotXml", { "in.wav", "--state-in", "notxml.xml" }, 1, "is not XML" }, ErrorCase { "StateWrongRoot", { "in.wav", "--state-in", "wrongroot.xml" }, 1, "not a Velora state" }, ErrorCase { "StateBadValue", { "in.wav", "--state-in", "badvalue.xml" }, 1, "not a number within 0..1" }, ErrorCase { "BadOption", { "in.wav", "--frobnicate" }, 2, "unknown option" }, ErrorCase { "BadBlock", { "in.wav", "--block", "9000" }, 2, "1..8192" }, ErrorCase { "StateUnknownId", { "in.wav", "--state-in", "unknownid.xml" }, 1, "unknown parameter 'Volume'" }, ErrorCase { "StateNoParameters", { "in.wav", "--state-in", "noparams.xml" }, 1, "has no PARAMETERS" }, ErrorCase { "StateNotUtf8", { "in.wav", "--state-in", "notutf8.xml" }, 1, "is not UTF-8 text" }, ErrorCase { "StateInstruction", { "in.wav", "--state-in", "instruction.xml" }, 1, "processing instruction" }, ErrorCase { "StateBadProgram", { "in.wav", "--state-in", "badprogram.xml" }, 1, "currentProgram '20'" }, ErrorCase { "OptionTwice", { "in.wav", "--state-out=other.xml" }, 2, "given twice" }),
+                          [] (const ::testing::TestParamInfo<ErrorCase>& c)
+                          { return std::string (c.param.name); });
 
 TEST_F (RenderEndToEnd, MissingOutputFolderWritesNothing)
 {
@@ -142,7 +125,7 @@ TEST_F (RenderEndToEnd, UnseededRendersAreRandom)
 TEST_F (RenderEndToEnd, StateOutThenStateInGivesTheSameDocument)
 {
     const auto first = runRenderer ({ "--set", "LowGain=+6dB", "--set", "compRatio=4:1", "--set", "HF_In=off", "--program", "1",
-                              "--oversampling", "off", "--state-out", "a.xml" });
+                                      "--oversampling", "off", "--state-out", "a.xml" });
     ASSERT_EQ (first.status, 0) << first.err;
     EXPECT_EQ (filesInWork(), juce::StringArray ({ "a.xml" })) << "a state alone renders no audio";
 
@@ -174,8 +157,7 @@ TEST_F (RenderEndToEnd, StateOutThenStateInGivesTheSameDocument)
 TEST_F (RenderEndToEnd, StateWithStrayTextBetweenElementsLoads)
 {
     // Hand-edited files pick up stray words; they carry no setting and must not stop a load.
-    work.getChildFile ("edited.xml").replaceWithText (
-        "<PLUGINSETTINGS currentProgram=\"1\">note<PARAMETERS>old:<PARAM id=\"LowGain\" value=\"0.25\"/>x</PARAMETERS></PLUGINSETTINGS>");
+    work.getChildFile ("edited.xml").replaceWithText ("<PLUGINSETTINGS currentProgram=\"1\">note<PARAMETERS>old:<PARAM id=\"LowGain\" value=\"0.25\"/>x</PARAMETERS></PLUGINSETTINGS>");
 
     ASSERT_EQ (runRenderer ({ "--state-in", "edited.xml", "--state-out", "out.xml" }).status, 0);
 
@@ -245,23 +227,27 @@ struct FormatCase
     int bits;
 };
 
-void PrintTo (const FormatCase& c, std::ostream* os)  { *os << c.name; }
+void PrintTo (const FormatCase& c, std::ostream* os) { *os << c.name; }
 
-class RenderEndToEndFormats : public RenderEndToEnd, public ::testing::WithParamInterface<FormatCase> {};
+class RenderEndToEndFormats : public RenderEndToEnd, public ::testing::WithParamInterface<FormatCase>
+{};
 
 TEST_P (RenderEndToEndFormats, ReadsTheFileAndAppliesTheSettings)
 {
     const auto& c = GetParam();
     std::unique_ptr<juce::AudioFormat> format;
 
-    if (juce::String (c.fileName).endsWith (".flac"))       format = std::make_unique<juce::FlacAudioFormat>();
-    else if (juce::String (c.fileName).endsWith (".aiff"))  format = std::make_unique<juce::AiffAudioFormat>();
-    else                                                    format = std::make_unique<juce::WavAudioFormat>();
+    if (juce::String (c.fileName).endsWith (".flac"))
+        format = std::make_unique<juce::FlacAudioFormat>();
+    else if (juce::String (c.fileName).endsWith (".aiff"))
+        format = std::make_unique<juce::AiffAudioFormat>();
+    else
+        format = std::make_unique<juce::WavAudioFormat>();
 
     writeSine (c.fileName, *format, c.numChannels, c.sampleRate, c.bits, 0.25f);
 
     const auto r = runRenderer ({ c.fileName, "-o", "out.wav", "--bits", "32f", "--set", "inputGain=+6dB", "--set", "eqOn=off",
-                          "--oversampling", "off" });
+                                  "--oversampling", "off" });
     ASSERT_EQ (r.status, 0) << r.err;
     EXPECT_TRUE (r.err.isEmpty()) << "no progress bar when stderr is not a terminal: " << r.err;
 
@@ -276,17 +262,13 @@ TEST_P (RenderEndToEndFormats, ReadsTheFileAndAppliesTheSettings)
 
     // The report reads the input and output levels of channel 1.
     EXPECT_TRUE (r.out.contains ("input  channel 1  peak  -12.04 dBFS")) << r.out;
-    EXPECT_TRUE (r.out.contains ("output channel 1  peak   -6.04 dBFS")) << r.out;  // 10^0.3 is a little below 2
+    EXPECT_TRUE (r.out.contains ("output channel 1  peak   -6.04 dBFS")) << r.out; // 10^0.3 is a little below 2
     EXPECT_TRUE (r.out.contains ("output: " + work.getChildFile ("out.wav").getFullPathName())) << r.out;
 }
 
-INSTANTIATE_TEST_SUITE_P (Inputs, RenderEndToEndFormats, ::testing::Values (
-    FormatCase { "WavMono",      "in.wav",  1, 44100.0, 16 },
-    FormatCase { "FlacStereo",   "in.flac", 2, 48000.0, 24 },
-    FormatCase { "FlacMono",     "in.flac", 1, 96000.0, 16 },
-    FormatCase { "AiffStereo",   "in.aiff", 2, 44100.0, 24 },
-    FormatCase { "Wav8k",        "in.wav",  2, 8000.0,  24 }),
-    [] (const ::testing::TestParamInfo<FormatCase>& c) { return std::string (c.param.name); });
+INSTANTIATE_TEST_SUITE_P (Inputs, RenderEndToEndFormats, ::testing::Values (FormatCase { "WavMono", "in.wav", 1, 44100.0, 16 }, FormatCase { "FlacStereo", "in.flac", 2, 48000.0, 24 }, FormatCase { "FlacMono", "in.flac", 1, 96000.0, 16 }, FormatCase { "AiffStereo", "in.aiff", 2, 44100.0, 24 }, FormatCase { "Wav8k", "in.wav", 2, 8000.0, 24 }),
+                          [] (const ::testing::TestParamInfo<FormatCase>& c)
+                          { return std::string (c.param.name); });
 
 struct BitsCase
 {
@@ -295,9 +277,10 @@ struct BitsCase
     bool isFloat;
 };
 
-void PrintTo (const BitsCase& c, std::ostream* os)    { *os << c.bits; }
+void PrintTo (const BitsCase& c, std::ostream* os) { *os << c.bits; }
 
-class RenderEndToEndBits : public RenderEndToEnd, public ::testing::WithParamInterface<BitsCase> {};
+class RenderEndToEndBits : public RenderEndToEnd, public ::testing::WithParamInterface<BitsCase>
+{};
 
 TEST_P (RenderEndToEndBits, WritesTheAskedSampleFormat)
 {
@@ -310,17 +293,16 @@ TEST_P (RenderEndToEndBits, WritesTheAskedSampleFormat)
     EXPECT_EQ (reader->usesFloatingPointData, GetParam().isFloat);
 }
 
-INSTANTIATE_TEST_SUITE_P (Formats, RenderEndToEndBits, ::testing::Values (
-    BitsCase { "16", 16, false }, BitsCase { "24", 24, false }, BitsCase { "32f", 32, true }));
+INSTANTIATE_TEST_SUITE_P (Formats, RenderEndToEndBits, ::testing::Values (BitsCase { "16", 16, false }, BitsCase { "24", 24, false }, BitsCase { "32f", 32, true }));
 
 //==============================================================================
 TEST_F (RenderEndToEnd, ReportCountsOverloadedBlocks)
 {
-    writeWav ("in.wav");    // 24000 samples at -6 dBFS
+    writeWav ("in.wav"); // 24000 samples at -6 dBFS
 
     // +12 dB in, -12 dB out: every block overloads at the input, none at the output.
     const auto r = runRenderer ({ "in.wav", "-o", "out.wav", "--block", "1000", "--set", "inputGain=+12dB",
-                          "--set", "outputGain=-12dB", "--set", "eqOn=off", "--oversampling", "off" });
+                                  "--set", "outputGain=-12dB", "--set", "eqOn=off", "--oversampling", "off" });
     ASSERT_EQ (r.status, 0) << r.err;
     EXPECT_TRUE (r.out.contains ("in 24 blocks")) << r.out;
     EXPECT_TRUE (r.out.contains ("blocks with input overload:  24\n")) << r.out;

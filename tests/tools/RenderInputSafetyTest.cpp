@@ -28,10 +28,11 @@ namespace
         const char* messagePart;
     };
 
-    void PrintTo (const OverwriteCase& c, std::ostream* os)   { *os << c.name; }
+    void PrintTo (const OverwriteCase& c, std::ostream* os) { *os << c.name; }
 }
 
-class RenderNeverOverwritesInputs : public RenderEndToEnd, public ::testing::WithParamInterface<OverwriteCase> {};
+class RenderNeverOverwritesInputs : public RenderEndToEnd, public ::testing::WithParamInterface<OverwriteCase>
+{};
 
 TEST_P (RenderNeverOverwritesInputs, RefusesBeforeAnyWork)
 {
@@ -60,18 +61,9 @@ TEST_P (RenderNeverOverwritesInputs, RefusesBeforeAnyWork)
     EXPECT_EQ (filesInWork(), filesBefore) << "nothing may be written";
 }
 
-INSTANTIATE_TEST_SUITE_P (Table, RenderNeverOverwritesInputs, ::testing::Values (
-    OverwriteCase { "SameName",          { "in.wav", "-o", "in.wav" },                      "is the input" },
-    OverwriteCase { "Dot",               { "in.wav", "-o", "./in.wav" },                    "is the input" },
-    OverwriteCase { "DotDot",            { "in.wav", "-o", "sub/../in.wav" },               "is the input" },
-    OverwriteCase { "AbsolutePath",      { "in.wav", "-o", "WORK/sub/../in.wav" },          "is the input" },
-    OverwriteCase { "SymbolicLink",      { "in.wav", "-o", "link.wav" },                    "is the input" },
-    OverwriteCase { "HardLink",          { "hard.wav", "-o", "in.wav" },                    "is the input" },
-    OverwriteCase { "StateOverAudio",    { "in.wav", "--state-out", "in.wav" },             "is the input" },
-    OverwriteCase { "PlotOverAudio",     { "in.wav", "--plot-eq", "link.png" },             "is the input" },
-    OverwriteCase { "StateOverPreset",   { "in.wav", "--state-in", "preset.xml", "--state-out", "./preset.xml" }, "is the input" },
-    OverwriteCase { "TwoOutputsOneFile", { "in.wav", "-o", "new.wav", "--state-out", "sub/../new.wav" }, "same file" }),
-    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P (Table, RenderNeverOverwritesInputs, ::testing::Values (OverwriteCase { "SameName", { "in.wav", "-o", "in.wav" }, "is the input" }, OverwriteCase { "Dot", { "in.wav", "-o", "./in.wav" }, "is the input" }, OverwriteCase { "DotDot", { "in.wav", "-o", "sub/../in.wav" }, "is the input" }, OverwriteCase { "AbsolutePath", { "in.wav", "-o", "WORK/sub/../in.wav" }, "is the input" }, OverwriteCase { "SymbolicLink", { "in.wav", "-o", "link.wav" }, "is the input" }, OverwriteCase { "HardLink", { "hard.wav", "-o", "in.wav" }, "is the input" }, OverwriteCase { "StateOverAudio", { "in.wav", "--state-out", "in.wav" }, "is the input" }, OverwriteCase { "PlotOverAudio", { "in.wav", "--plot-eq", "link.png" }, "is the input" }, OverwriteCase { "StateOverPreset", { "in.wav", "--state-in", "preset.xml", "--state-out", "./preset.xml" }, "is the input" }, OverwriteCase { "TwoOutputsOneFile", { "in.wav", "-o", "new.wav", "--state-out", "sub/../new.wav" }, "same file" }),
+                          [] (const auto& testInfo)
+                          { return std::string (testInfo.param.name); });
 
 //==============================================================================
 // Documents no reader can hold, made here at run time: deep, huge, self-expanding.
@@ -83,8 +75,10 @@ TEST_F (RenderEndToEnd, RefusesStateFilesBeyondTheReadersLimits)
     {
         juce::MemoryOutputStream s;
         s << "<PLUGINSETTINGS currentProgram=\"0\">";
-        for (int i = 0; i < depth; ++i)  s << "<a>";
-        for (int i = 0; i < depth; ++i)  s << "</a>";
+        for (int i = 0; i < depth; ++i)
+            s << "<a>";
+        for (int i = 0; i < depth; ++i)
+            s << "</a>";
         s << "</PLUGINSETTINGS>";
         return s.toString();
     };

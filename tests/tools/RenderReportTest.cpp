@@ -45,7 +45,7 @@ TEST (RenderReport, MeterAccumulatesPeakAndRmsAcrossBlocks)
 TEST (RenderReport, GainReductionIsTheRestingGainOverTheCurrentOne)
 {
     EXPECT_NEAR (RenderReport::gainReductionDb (0.5f, 1.0f), 6.0206, 1e-4);
-    EXPECT_NEAR (RenderReport::gainReductionDb (1.0f, 2.0f), 6.0206, 1e-4);   // against the resting gain, make-up included
+    EXPECT_NEAR (RenderReport::gainReductionDb (1.0f, 2.0f), 6.0206, 1e-4); // against the resting gain, make-up included
     EXPECT_EQ (RenderReport::gainReductionDb (1.0f, 1.0f), 0.0);
     EXPECT_EQ (RenderReport::gainReductionDb (2.0f, 1.0f), 0.0);
     EXPECT_EQ (RenderReport::gainReductionDb (0.0f, 1.0f), 0.0);

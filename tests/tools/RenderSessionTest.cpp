@@ -53,7 +53,7 @@ namespace
 TEST_F (RenderEndToEnd, SixteenBitOutputIsRoundedAndDitheredWithoutOffset)
 {
     juce::WavAudioFormat wav;
-    writeSine ("quiet.wav", wav, 1, 48000.0, 32, 1.0e-4f, 96000);       // -80 dBFS
+    writeSine ("quiet.wav", wav, 1, 48000.0, 32, 1.0e-4f, 96000); // -80 dBFS
 
     auto run = [&] (const juce::StringArray& extra)
     {
@@ -71,7 +71,11 @@ TEST_F (RenderEndToEnd, SixteenBitOutputIsRoundedAndDitheredWithoutOffset)
     const auto reference = readAll (work.getChildFile ("float.wav"));
     ASSERT_GT (reference.getMagnitude (0, reference.getNumSamples()), 0.5e-4f) << "the channel must pass the sine";
 
-    struct Expected { const char* file; double rmsSteps; };
+    struct Expected
+    {
+        const char* file;
+        double rmsSteps;
+    };
 
     // Rounding alone errs by 1/12 step^2, the dither adds 1/6: 0.29 and 0.5 steps RMS.
     for (const auto& e : { Expected { "tpdf.wav", 0.5 }, Expected { "round.wav", std::sqrt (1.0 / 12.0) } })
@@ -97,13 +101,13 @@ TEST_F (RenderEndToEnd, SixteenBitOutputIsRoundedAndDitheredWithoutOffset)
 
 TEST_F (RenderEndToEnd, MemoryDoesNotGrowWithTheFile)
 {
-   #if defined (__SANITIZE_ADDRESS__) || defined (__SANITIZE_THREAD__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "a sanitizer's allocator holds freed memory and its shadow; the bound is for the plain binary";
-   #elif defined (__has_feature)
-    #if __has_feature (address_sanitizer) || __has_feature (thread_sanitizer)
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
     GTEST_SKIP() << "a sanitizer's allocator holds freed memory and its shadow; the bound is for the plain binary";
-    #endif
-   #endif
+#endif
+#endif
 
     // Four minutes of stereo: held whole in floats it would take 92 MB.
     juce::WavAudioFormat wav;
@@ -111,8 +115,8 @@ TEST_F (RenderEndToEnd, MemoryDoesNotGrowWithTheFile)
 
     // The kernel's peak resident size of the renderer itself, read while it runs.
     const juce::String script = VELORA_RENDER_BINARY + juce::String (" long.wav -o out.wav --bits 16 >/dev/null & pid=$!; "
-                                "while kill -0 $pid 2>/dev/null; do grep VmHWM /proc/$pid/status >> peak.txt; sleep 0.02; done; "
-                                "wait $pid; echo $? > status.txt");
+                                                                     "while kill -0 $pid 2>/dev/null; do grep VmHWM /proc/$pid/status >> peak.txt; sleep 0.02; done; "
+                                                                     "wait $pid; echo $? > status.txt");
     ASSERT_EQ (runRenderer ({ "--help" }, "( " + script + " )").status, 0);
     ASSERT_EQ (work.getChildFile ("status.txt").loadFileAsString().trim(), "0");
 
@@ -138,8 +142,9 @@ TEST_F (RenderEndToEnd, InterruptedRenderLeavesNothingAndKeepsTheOldOutput)
     {
         // Two minutes in blocks of one sample keep it busy for seconds: it is caught half way.
         const juce::String script = VELORA_RENDER_BINARY + juce::String (" in.wav -o out.wav --block 1 & pid=$!; "
-                                    "for i in $(seq 100); do ls -A | grep -q '^\\.out' && break; sleep 0.05; done; "
-                                    "kill -") + signal + " $pid; wait $pid; echo $? > status.txt";
+                                                                         "for i in $(seq 100); do ls -A | grep -q '^\\.out' && break; sleep 0.05; done; "
+                                                                         "kill -")
+            + signal + " $pid; wait $pid; echo $? > status.txt";
         const auto r = runRenderer ({ "--help" }, "( " + script + " )");
         ASSERT_EQ (r.status, 0);
 
@@ -172,7 +177,8 @@ TEST_F (RenderEndToEnd, ReplacedOutputKeepsItsPermissions)
 
     ASSERT_EQ (runRenderer ({ "in.wav", "-o", "out.wav" }).status, 0);
 
-    struct stat info {};
+    struct stat info
+    {};
     ASSERT_EQ (stat (out.getFullPathName().toRawUTF8(), &info), 0);
     EXPECT_EQ (info.st_mode & 07777, 0640u);
     EXPECT_NE (openWav ("out.wav"), nullptr);
@@ -228,7 +234,12 @@ TEST_F (RenderEndToEnd, SeveralFilesAreCheckedBeforeAnyWork)
     writeWav ("b/take.wav");
     const auto before = namesIn (work.getChildFile ("mix"));
 
-    struct Case { juce::StringArray args; int status; const char* messagePart; };
+    struct Case
+    {
+        juce::StringArray args;
+        int status;
+        const char* messagePart;
+    };
 
     for (const auto& c : { Case { { "a/take.wav", "b/take.wav", "-O", "mix" }, 2, "same file" },
                            Case { { "a/take.wav", "b/take.wav", "-O", "a" }, 2, "is the input" },

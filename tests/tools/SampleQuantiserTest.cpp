@@ -13,7 +13,7 @@
 namespace
 {
     constexpr int length = 1 << 16;
-    constexpr int sineBin = 1001;       // whole periods in the window: no leakage
+    constexpr int sineBin = 1001; // whole periods in the window: no leakage
     constexpr double pi = 3.141592653589793;
 
     /** A sine of this level in dBFS, whole periods over the window. */
@@ -43,7 +43,8 @@ namespace
     double mean (const std::vector<double>& v)
     {
         double sum = 0.0;
-        for (double x : v) sum += x;
+        for (double x : v)
+            sum += x;
         return sum / (double) v.size();
     }
 
@@ -87,7 +88,7 @@ namespace
         return p;
     }
 
-    double scale (int bits)     { return std::ldexp (1.0, bits - 1); }
+    double scale (int bits) { return std::ldexp (1.0, bits - 1); }
 }
 
 //==============================================================================
@@ -98,7 +99,8 @@ struct OffsetCase
     double dbfs;
 };
 
-class SampleQuantiserOffset : public ::testing::TestWithParam<OffsetCase> {};
+class SampleQuantiserOffset : public ::testing::TestWithParam<OffsetCase>
+{};
 
 // Truncation would leave half a step of DC under every quiet signal.
 TEST_P (SampleQuantiserOffset, QuietSineKeepsNoDcOffset)
@@ -107,15 +109,11 @@ TEST_P (SampleQuantiserOffset, QuietSineKeepsNoDcOffset)
     EXPECT_NEAR (mean (quantise (sine (c.dbfs), c.bits, c.dither)), 0.0, 0.02);
 }
 
-INSTANTIATE_TEST_SUITE_P (Table, SampleQuantiserOffset, ::testing::Values (
-    OffsetCase { 16, SampleQuantiser::Dither::tpdf, -80.0 },
-    OffsetCase { 16, SampleQuantiser::Dither::none, -80.0 },
-    OffsetCase { 16, SampleQuantiser::Dither::tpdf, -92.0 },
-    OffsetCase { 24, SampleQuantiser::Dither::tpdf, -128.0 },
-    OffsetCase { 24, SampleQuantiser::Dither::none, -128.0 }));
+INSTANTIATE_TEST_SUITE_P (Table, SampleQuantiserOffset, ::testing::Values (OffsetCase { 16, SampleQuantiser::Dither::tpdf, -80.0 }, OffsetCase { 16, SampleQuantiser::Dither::none, -80.0 }, OffsetCase { 16, SampleQuantiser::Dither::tpdf, -92.0 }, OffsetCase { 24, SampleQuantiser::Dither::tpdf, -128.0 }, OffsetCase { 24, SampleQuantiser::Dither::none, -128.0 }));
 
 //==============================================================================
-class SampleQuantiserDither : public ::testing::TestWithParam<int> {};
+class SampleQuantiserDither : public ::testing::TestWithParam<int>
+{};
 
 // Triangular dither of one step each way adds 1/6 step^2 of noise to the 1/12 of the
 // rounding, whatever the signal: the error is 0.5 step RMS, spread evenly over frequency.
@@ -133,7 +131,8 @@ TEST_P (SampleQuantiserDither, NoiseFloorIsFlatAtTheExpectedLevel)
             error[i] = steps[i] - (double) signal[i] * scale (bits);
 
         double power = 0.0;
-        for (double e : error) power += e * e;
+        for (double e : error)
+            power += e * e;
         EXPECT_NEAR (std::sqrt (power / (double) error.size()), 0.5, 0.01) << dbfs << " dBFS";
 
         // Eight bands of equal width: equal power within 0.5 dB, so no tone and no tilt.
@@ -161,7 +160,8 @@ TEST (SampleQuantiser, SineBelowTheLastStepSurvivesOnlyWithDither)
     // -100 dBFS is a third of a 16-bit step: rounding alone makes it silence.
     const auto signal = sine (-100.0);
     const auto plain = quantise (signal, 16, SampleQuantiser::Dither::none);
-    EXPECT_TRUE (std::all_of (plain.begin(), plain.end(), [] (double s) { return s == 0.0; }));
+    EXPECT_TRUE (std::all_of (plain.begin(), plain.end(), [] (double s)
+                              { return s == 0.0; }));
 
     const auto spectrum = powerSpectrum (quantise (signal, 16, SampleQuantiser::Dither::tpdf));
     std::vector<double> sorted (spectrum.begin() + 1, spectrum.end());
@@ -177,7 +177,12 @@ TEST (SampleQuantiser, SineBelowTheLastStepSurvivesOnlyWithDither)
 
 TEST (SampleQuantiser, RoundsToNearestAndClampsToTheFormat)
 {
-    struct Case { int bits; float sample; std::int32_t step; };
+    struct Case
+    {
+        int bits;
+        float sample;
+        std::int32_t step;
+    };
     const float lsb16 = 1.0f / 32768.0f;
 
     for (const auto& c : { Case { 16, 0.49f * lsb16, 0 }, Case { 16, 0.51f * lsb16, 1 }, Case { 16, -0.49f * lsb16, 0 },

@@ -58,7 +58,8 @@ namespace
     /** Every image at one density, by file name. */
     std::map<juce::String, juce::Image> renderAll (const ArtworkFonts& fonts, int density)
     {
-        const auto name = [density] (const char* stem) { return ArtworkCanvas::fileName (stem, density); };
+        const auto name = [density] (const char* stem)
+        { return ArtworkCanvas::fileName (stem, density); };
 
         return {
             { name ("panel"), PanelArtwork::render (fonts, density) },

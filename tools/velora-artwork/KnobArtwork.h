@@ -8,9 +8,9 @@ namespace KnobArtwork
 {
     struct Style
     {
-        juce::Colour skirt;     // the knurled outer ring
-        juce::Colour capLight;  // the cap where the light falls
-        juce::Colour capDark;   // the cap away from the light
+        juce::Colour skirt;    // the knurled outer ring
+        juce::Colour capLight; // the cap where the light falls
+        juce::Colour capDark;  // the cap away from the light
         juce::Colour pointer;
     };
 

@@ -34,28 +34,44 @@ namespace KnobScales
         const Scale scales[] = {
             { "HighpassFreq", "HP", "Hz", "30", nullptr, "300", 11, EndPlacement::besideEnd },
             { "LowpassFreq", "LP", "kHz", "2.5", nullptr, "25", 11, EndPlacement::belowEnd, EndPlacement::besideEnd },
-            { "HighGain", "GAIN", "dB", "\xe2\x88\x92" "12", "0", "+12", 13 },
+            { "HighGain", "GAIN", "dB", "\xe2\x88\x92"
+                                        "12",
+              "0", "+12", 13 },
             { "HighFreq", "FREQ", "kHz", "2.5", nullptr, "25", 11 },
-            { "HighMidGain", "GAIN", "dB", "\xe2\x88\x92" "12", "0", "+12", 13 },
+            { "HighMidGain", "GAIN", "dB", "\xe2\x88\x92"
+                                           "12",
+              "0", "+12", 13 },
             { "HighMidFreq", "FREQ", "kHz", "1.8", nullptr, "16", 11 },
             { "HighMidQ", "Q", nullptr, "0.7", nullptr, "5.0", 11 },
-            { "MidGain", "GAIN", "dB", "\xe2\x88\x92" "12", "0", "+12", 13 },
+            { "MidGain", "GAIN", "dB", "\xe2\x88\x92"
+                                       "12",
+              "0", "+12", 13 },
             { "MidFreq", "FREQ", "Hz", "330", nullptr, "2.5K", 11 },
             { "MidQ", "Q", nullptr, "0.7", nullptr, "5.0", 11 },
-            { "LowMidGain", "GAIN", "dB", "\xe2\x88\x92" "12", "0", "+12", 13 },
+            { "LowMidGain", "GAIN", "dB", "\xe2\x88\x92"
+                                          "12",
+              "0", "+12", 13 },
             { "LowMidFreq", "FREQ", "Hz", "50", nullptr, "400", 11 },
             { "LowMidQ", "Q", nullptr, "0.7", nullptr, "5.0", 11 },
-            { "LowGain", "GAIN", "dB", "\xe2\x88\x92" "12", "0", "+12", 13 },
+            { "LowGain", "GAIN", "dB", "\xe2\x88\x92"
+                                       "12",
+              "0", "+12", 13 },
             { "LowFreq", "FREQ", "Hz", "30", nullptr, "300", 11 },
-            { "gateThreshold", "THRESH.", nullptr, "\xe2\x88\x92" "100", nullptr, "0", 11 },
+            { "gateThreshold", "THRESH.", nullptr, "\xe2\x88\x92"
+                                                   "100",
+              nullptr, "0", 11 },
             { "gateRange", "RANGE", nullptr, "3.0", nullptr, "50", 11 },
             { "gateAttack", "ATTACK", nullptr, "1.0", nullptr, "50", 11 },
             { "gateRelease", "RELEASE", nullptr, "1.0", nullptr, "1K", 11 },
-            { "compThreshold", "THRESH.", nullptr, "\xe2\x88\x92" "40", nullptr, "0", 11 },
+            { "compThreshold", "THRESH.", nullptr, "\xe2\x88\x92"
+                                                   "40",
+              nullptr, "0", 11 },
             { "compRatio", "RATIO", nullptr, "1:1", nullptr, "10:1", 11 },
             { "compAttack", "ATTACK", nullptr, "0.02", nullptr, "180", 11 },
             { "compRelease", "RELEASE", nullptr, "2.0", nullptr, "1.8K", 11 },
-            { "inputGain", "GAIN", "dB", "\xe2\x88\x92" "100", "0", "+24", 11 },
+            { "inputGain", "GAIN", "dB", "\xe2\x88\x92"
+                                         "100",
+              "0", "+24", 11 },
         };
 
         juce::String text (const char* utf8) { return juce::String (juce::CharPointer_UTF8 (utf8)); }
@@ -119,7 +135,8 @@ namespace KnobScales
         {
             const auto& knob = EditorLayout::continuousControls[i];
             const auto s = std::find_if (std::begin (scales), std::end (scales),
-                                         [&knob] (const Scale& e) { return std::strcmp (e.parameterId, knob.parameterId) == 0; });
+                                         [&knob] (const Scale& e)
+                                         { return std::strcmp (e.parameterId, knob.parameterId) == 0; });
 
             if (s == std::end (scales))
                 return false;

@@ -9,8 +9,8 @@
 
 namespace PanelArtwork
 {
-    using juce::Colour;
     using EditorLayout::Bounds;
+    using juce::Colour;
     using Shape = PanelSymbols::Shape;
 
     namespace
@@ -40,8 +40,8 @@ namespace PanelArtwork
         {
             juce::Rectangle<float> area;
             juce::String caption;
-            float captionRight;   // the caption ends here
-            float gapRight;       // the top line resumes here (past the switch, if any)
+            float captionRight; // the caption ends here
+            float gapRight;     // the top line resumes here (past the switch, if any)
         };
 
         juce::Font captionFont (const ArtworkFonts& fonts)
@@ -137,8 +137,7 @@ namespace PanelArtwork
                 Shape shape;
             };
 
-            const Band bands[] = { { "HF", "hfOn", Shape::highShelf }, { "HMF", "hmfOn", Shape::bell }, { "MF", "mfOn", Shape::bell },
-                                   { "LMF", "lmfOn", Shape::bell }, { "LF", "lfOn", Shape::lowShelf } };
+            const Band bands[] = { { "HF", "hfOn", Shape::highShelf }, { "HMF", "hmfOn", Shape::bell }, { "MF", "mfOn", Shape::bell }, { "LMF", "lmfOn", Shape::bell }, { "LF", "lfOn", Shape::lowShelf } };
 
             for (const auto& band : bands)
             {

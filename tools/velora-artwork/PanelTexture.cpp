@@ -12,7 +12,8 @@ namespace PanelTexture
         juce::Image image (juce::Image::RGB, width, height, true);
         juce::Random random (0x5e1f0a11);
 
-        const auto noise = [&random] { return random.nextFloat() * 2.0f - 1.0f; };
+        const auto noise = [&random]
+        { return random.nextFloat() * 2.0f - 1.0f; };
         std::vector<float> grain ((size_t) width);
 
         {

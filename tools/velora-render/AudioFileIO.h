@@ -17,8 +17,8 @@ namespace AudioFileIO
         std::unique_ptr<juce::AudioFormatReader> reader;
         double sampleRate = 0.0;
         int numChannels = 0;
-        juce::int64 numSamples = 0;             ///< the whole frames present, which are rendered
-        juce::int64 samplesClaimed = 0;         ///< by the file's header; more than numSamples when it was cut short
+        juce::int64 numSamples = 0;     ///< the whole frames present, which are rendered
+        juce::int64 samplesClaimed = 0; ///< by the file's header; more than numSamples when it was cut short
     };
 
     /** Opens a mono or stereo WAV, AIFF, FLAC or Ogg Vorbis file and checks it. A WAV or
@@ -51,7 +51,7 @@ namespace AudioFileIO
 
         juce::File file;
         std::unique_ptr<juce::AudioFormatWriter> writer;
-        std::vector<SampleQuantiser> quantisers;        ///< one per channel; empty for floats
+        std::vector<SampleQuantiser> quantisers; ///< one per channel; empty for floats
         juce::HeapBlock<int> integers;
         std::vector<const int*> channels;
         int blockCapacity = 0;

@@ -16,14 +16,14 @@ namespace
         switch (section)
         {
             case EqDesign::highPass:
-            case EqDesign::lowPass:     return juce::Colour (0xff8c96a8);
+            case EqDesign::lowPass: return juce::Colour (0xff8c96a8);
             case EqDesign::lfShelf:
-            case EqDesign::lfBell:      return juce::Colour (0xff5fa8ff);
-            case EqDesign::lmfPeak:     return juce::Colour (0xff62d2a2);
-            case EqDesign::mfPeak:      return juce::Colour (0xffd9d65a);
-            case EqDesign::hmfPeak:     return juce::Colour (0xffe07ad8);
+            case EqDesign::lfBell: return juce::Colour (0xff5fa8ff);
+            case EqDesign::lmfPeak: return juce::Colour (0xff62d2a2);
+            case EqDesign::mfPeak: return juce::Colour (0xffd9d65a);
+            case EqDesign::hmfPeak: return juce::Colour (0xffe07ad8);
             case EqDesign::hfShelf:
-            case EqDesign::hfBell:      return juce::Colour (0xffff6f6f);
+            case EqDesign::hfBell: return juce::Colour (0xffff6f6f);
             case EqDesign::numSections: break;
         }
 
@@ -39,17 +39,17 @@ namespace
 
     const LegendGroup legendGroups[] {
         { "HP/LP", EqDesign::highPass, EqDesign::lowPass },
-        { "LF",    EqDesign::lfShelf,  EqDesign::lfBell },
-        { "LMF",   EqDesign::lmfPeak,  EqDesign::lmfPeak },
-        { "MF",    EqDesign::mfPeak,   EqDesign::mfPeak },
-        { "HMF",   EqDesign::hmfPeak,  EqDesign::hmfPeak },
-        { "HF",    EqDesign::hfShelf,  EqDesign::hfBell },
+        { "LF", EqDesign::lfShelf, EqDesign::lfBell },
+        { "LMF", EqDesign::lmfPeak, EqDesign::lmfPeak },
+        { "MF", EqDesign::mfPeak, EqDesign::mfPeak },
+        { "HMF", EqDesign::hmfPeak, EqDesign::hmfPeak },
+        { "HF", EqDesign::hfShelf, EqDesign::hfBell },
     };
 
-    juce::Font axisFont()     { return juce::Font (12.0f); }
+    juce::Font axisFont() { return juce::Font (12.0f); }
     constexpr float legendHeight = 18.0f;
     constexpr float tickRowHeight = 16.0f;
-    constexpr float tickGap = 10.0f;        // keeps the frequency ticks clear of the lowest dB label
+    constexpr float tickGap = 10.0f; // keeps the frequency ticks clear of the lowest dB label
 
     juce::String frequencyLabel (double f)
     {
@@ -160,8 +160,7 @@ std::vector<EqPlot::Text> EqPlot::axisTexts() const
     {
         const auto text = db > 0.0 ? "+" + juce::String (juce::roundToInt (db)) : juce::String (juce::roundToInt (db));
         const float w = axisFont().getStringWidthFloat (text) + 2.0f;
-        texts.push_back ({ text, { plotArea.getX() - 6.0f - w, yForDecibels (db) - rowHeight * 0.5f, w, rowHeight },
-                           juce::Justification::centredRight });
+        texts.push_back ({ text, { plotArea.getX() - 6.0f - w, yForDecibels (db) - rowHeight * 0.5f, w, rowHeight }, juce::Justification::centredRight });
     }
 
     const float tickTop = plotArea.getBottom() + tickGap;
@@ -283,7 +282,10 @@ juce::Image EqPlot::draw (const EqDesign* design, double designRate, double outp
     if (! drawable)
     {
         g.setColour (totalCurveColour());
-        g.strokePath (curve ([] (double) { return 0.0; }, highest), juce::PathStrokeType (2.5f));
+        g.strokePath (curve ([] (double)
+                             { return 0.0; },
+                             highest),
+                      juce::PathStrokeType (2.5f));
         return image;
     }
 
@@ -291,12 +293,16 @@ juce::Image EqPlot::draw (const EqDesign* design, double designRate, double outp
     {
         const auto& coefficients = design->sections[(size_t) section];
         g.setColour (sectionColour (section).withAlpha (0.45f));
-        g.strokePath (curve ([&] (double f) { return EqResponse::sectionDecibels (coefficients, f, designRate); }, highest),
+        g.strokePath (curve ([&] (double f)
+                             { return EqResponse::sectionDecibels (coefficients, f, designRate); },
+                             highest),
                       juce::PathStrokeType (1.25f));
     }
 
     g.setColour (totalCurveColour());
-    g.strokePath (curve ([&] (double f) { return EqResponse::totalDecibels (*design, f, designRate); }, highest),
+    g.strokePath (curve ([&] (double f)
+                         { return EqResponse::totalDecibels (*design, f, designRate); },
+                         highest),
                   juce::PathStrokeType (2.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 
     return image;

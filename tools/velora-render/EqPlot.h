@@ -14,14 +14,14 @@ class EqPlot final
 public:
     static constexpr double minimumFrequency = 20.0;
     static constexpr double maximumFrequency = 20000.0;
-    static constexpr double smallestDecibelRange = 18.0;    ///< the grid spans at least -18..+18 dB
+    static constexpr double smallestDecibelRange = 18.0; ///< the grid spans at least -18..+18 dB
     static constexpr double largestDecibelRange = 48.0;
     static constexpr double decibelStep = 6.0;
 
     EqPlot (int width = 900, int height = 450);
 
-    juce::Rectangle<float> getPlotArea() const noexcept     { return plotArea; }
-    double getDecibelRange() const noexcept                 { return decibelRange; }
+    juce::Rectangle<float> getPlotArea() const noexcept { return plotArea; }
+    double getDecibelRange() const noexcept { return decibelRange; }
     float xForFrequency (double frequency) const noexcept;
     double frequencyForX (float x) const noexcept;
     float yForDecibels (double decibels) const noexcept;
@@ -44,7 +44,7 @@ public:
 
     std::vector<Text> axisTexts() const;
 
-    static juce::Colour totalCurveColour() noexcept         { return juce::Colour (0xffffa53a); }
+    static juce::Colour totalCurveColour() noexcept { return juce::Colour (0xffffa53a); }
 
 private:
     template <typename Response>

@@ -25,8 +25,8 @@ namespace FileRender
 
     struct Outcome
     {
-        int status = 0;                     ///< RenderJob's exit status for this file
-        juce::String error;                 ///< one line, empty on success
+        int status = 0;     ///< RenderJob's exit status for this file
+        juce::String error; ///< one line, empty on success
         RenderReport report;
     };
 

@@ -20,7 +20,8 @@ namespace
         static FileIdentity of (const juce::File& file)
         {
             FileIdentity id;
-            struct stat info {};
+            struct stat info
+            {};
 
             if (stat (file.getFullPathName().toRawUTF8(), &info) == 0)
             {
@@ -34,7 +35,7 @@ namespace
             const auto folder = file.getParentDirectory().getFullPathName();
 
             id.path = (realpath (folder.toRawUTF8(), resolved) != nullptr ? std::string (resolved) : folder.toStdString())
-                    + "/" + file.getFileName().toStdString();
+                + "/" + file.getFileName().toStdString();
             return id;
         }
 
@@ -147,7 +148,8 @@ juce::Result OutputFiles::commit()
 
     for (auto& p : pending)
     {
-        struct stat info {};
+        struct stat info
+        {};
 
         // A replaced file keeps who may read and run it.
         if (stat (p.target.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode))

@@ -45,7 +45,7 @@ private:
     struct Pending
     {
         juce::File target;
-        Writer writer;      ///< empty for a streamed file
+        Writer writer; ///< empty for a streamed file
         std::unique_ptr<juce::TemporaryFile> temporary;
         int cleanupSlot = -1;
     };

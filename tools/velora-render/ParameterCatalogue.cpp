@@ -60,7 +60,8 @@ juce::String ParameterCatalogue::describe (double sampleRate) const
             continue;
         }
 
-        const auto physical = [&] (double v) { return formatPhysicalValue (*ParameterUnits::physicalValue (e.id, v, sampleRate), *scale); };
+        const auto physical = [&] (double v)
+        { return formatPhysicalValue (*ParameterUnits::physicalValue (e.id, v, sampleRate), *scale); };
 
         text << (juce::String (e.defaultValue) + " = " + physical (e.defaultValue)).paddedRight (' ', 22)
              << physical (0.0) << " .. " << physical (1.0);

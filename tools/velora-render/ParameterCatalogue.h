@@ -23,7 +23,7 @@ public:
     /** The entry with exactly this identifier, or nullptr. */
     const Entry* find (const juce::String& id) const noexcept;
 
-    const std::vector<Entry>& getEntries() const noexcept   { return entries; }
+    const std::vector<Entry>& getEntries() const noexcept { return entries; }
 
     /** The --list-parameters table: identifier, default, physical range (the compressor
         times at this sample rate). */

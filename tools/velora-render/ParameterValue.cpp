@@ -47,30 +47,63 @@ namespace
         const auto u = text.toLowerCase();
         factor = 1.0;
 
-        if (u == "hz")      { unit = Unit::hertz;         return true; }
-        if (u == "khz")     { unit = Unit::kilohertz;     return true; }
-        if (u == "k")       { unit = Unit::kilohertz;     return true; }    // as the panel prints "2.5K"
-        if (u == "db")      { unit = Unit::decibels;      return true; }
-        if (u == "ms")      { unit = Unit::milliseconds;  return true; }
-        if (u == "s")       { unit = Unit::milliseconds;  factor = 1000.0; return true; }
-        if (u == ":1")      { unit = Unit::ratio;         return true; }
-        if (u == "q")       { unit = Unit::quality;       return true; }
+        if (u == "hz")
+        {
+            unit = Unit::hertz;
+            return true;
+        }
+        if (u == "khz")
+        {
+            unit = Unit::kilohertz;
+            return true;
+        }
+        if (u == "k")
+        {
+            unit = Unit::kilohertz;
+            return true;
+        } // as the panel prints "2.5K"
+        if (u == "db")
+        {
+            unit = Unit::decibels;
+            return true;
+        }
+        if (u == "ms")
+        {
+            unit = Unit::milliseconds;
+            return true;
+        }
+        if (u == "s")
+        {
+            unit = Unit::milliseconds;
+            factor = 1000.0;
+            return true;
+        }
+        if (u == ":1")
+        {
+            unit = Unit::ratio;
+            return true;
+        }
+        if (u == "q")
+        {
+            unit = Unit::quality;
+            return true;
+        }
 
         return false;
     }
 
-    bool isFrequency (Unit u) noexcept  { return u == Unit::hertz || u == Unit::kilohertz; }
+    bool isFrequency (Unit u) noexcept { return u == Unit::hertz || u == Unit::kilohertz; }
 
     const char* unitDescription (Unit u)
     {
         switch (u)
         {
             case Unit::hertz:
-            case Unit::kilohertz:       return "a frequency (Hz or kHz)";
-            case Unit::decibels:        return "a level in dB";
-            case Unit::milliseconds:    return "a time (ms or s)";
-            case Unit::ratio:           return "a ratio such as 4:1";
-            case Unit::quality:         return "a Q such as 2.0Q";
+            case Unit::kilohertz: return "a frequency (Hz or kHz)";
+            case Unit::decibels: return "a level in dB";
+            case Unit::milliseconds: return "a time (ms or s)";
+            case Unit::ratio: return "a ratio such as 4:1";
+            case Unit::quality: return "a Q such as 2.0Q";
         }
 
         return "";
@@ -83,12 +116,12 @@ juce::String formatPhysicalValue (double x, const ParameterUnits::Scale& scale)
 
     switch (scale.unit)
     {
-        case Unit::hertz:           return number + " Hz";
-        case Unit::kilohertz:       return number + " kHz";
-        case Unit::decibels:        return number + " dB";
-        case Unit::milliseconds:    return number + " ms";
-        case Unit::ratio:           return number + ":1";
-        case Unit::quality:         return "Q " + number;
+        case Unit::hertz: return number + " Hz";
+        case Unit::kilohertz: return number + " kHz";
+        case Unit::decibels: return number + " dB";
+        case Unit::milliseconds: return number + " ms";
+        case Unit::ratio: return number + ":1";
+        case Unit::quality: return "Q " + number;
     }
 
     return number;
@@ -113,12 +146,12 @@ namespace
 
         switch (scale->unit)
         {
-            case Unit::hertz:           suffix = "Hz"; break;
-            case Unit::kilohertz:       suffix = "kHz"; break;
-            case Unit::decibels:        suffix = "dB"; break;
-            case Unit::milliseconds:    suffix = "ms"; break;
-            case Unit::ratio:           suffix = ":1"; break;
-            case Unit::quality:         suffix = "Q"; break;
+            case Unit::hertz: suffix = "Hz"; break;
+            case Unit::kilohertz: suffix = "kHz"; break;
+            case Unit::decibels: suffix = "dB"; break;
+            case Unit::milliseconds: suffix = "ms"; break;
+            case Unit::ratio: suffix = ":1"; break;
+            case Unit::quality: suffix = "Q"; break;
         }
 
         return " (a bare number is normalised; did you mean " + parameter.id + "=" + value.text.trim() + suffix + "?)";

@@ -10,12 +10,17 @@
     switch word ("on", "off", "true", "false"). */
 struct ParameterValue
 {
-    enum class Kind { normalised, physical, switchWord };
+    enum class Kind
+    {
+        normalised,
+        physical,
+        switchWord
+    };
 
     Kind kind = Kind::normalised;
-    double number = 0.0;        ///< normalised, physical (in unit) or 1/0 for a switch word
+    double number = 0.0; ///< normalised, physical (in unit) or 1/0 for a switch word
     ParameterUnits::Unit unit = ParameterUnits::Unit::hertz;
-    juce::String text;          ///< as typed, for messages
+    juce::String text; ///< as typed, for messages
 
     /** Fails with a message when the text is neither of the three forms. */
     static juce::Result parse (const juce::String& text, ParameterValue& result);

@@ -8,18 +8,18 @@ namespace
     constexpr double delayMs = 500.0;
     constexpr double redrawIntervalMs = 100.0;
     constexpr int widestBar = 40;
-    constexpr int percentWidth = 5;     // "  45%"
+    constexpr int percentWidth = 5; // "  45%"
 
     int terminalColumns()
     {
-        struct winsize size {};
+        struct winsize size
+        {};
         return ioctl (STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? (int) size.ws_col : 80;
     }
 }
 
 ProgressBar::ProgressBar (std::ostream& s, bool e)
-    : stream (s), enabled (e), startTime (juce::Time::getMillisecondCounterHiRes()),
-      barWidth (e ? barWidthFor (terminalColumns()) : widestBar)
+    : stream (s), enabled (e), startTime (juce::Time::getMillisecondCounterHiRes()), barWidth (e ? barWidthFor (terminalColumns()) : widestBar)
 {
 }
 
@@ -69,5 +69,5 @@ juce::String ProgressBar::format (double fraction, int width)
 
     const int filled = (int) (fraction * width);
     return "[" + juce::String::repeatedString ("#", filled) + juce::String::repeatedString (" ", width - filled) + "]"
-         + percentText;
+        + percentText;
 }

@@ -12,8 +12,8 @@ namespace RenderJob
     enum ExitStatus
     {
         success = 0,
-        fileError = 1,      ///< an input that cannot be read, an output that cannot be written
-        usageError = 2      ///< a bad option, identifier or value
+        fileError = 1, ///< an input that cannot be read, an output that cannot be written
+        usageError = 2 ///< a bad option, identifier or value
     };
 
     int run (const juce::StringArray& arguments, std::ostream& out, std::ostream& err, bool showProgress);

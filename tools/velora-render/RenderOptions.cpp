@@ -88,9 +88,21 @@ namespace
                 return {};
             };
 
-            if (arg == "-h" || arg == "--help")         { o.showHelp = true; return {}; }
-            if (arg == "--list-parameters")             { o.listParameters = true; return {}; }
-            if (arg == "--accept-short-input")          { o.acceptShortInput = true; return {}; }
+            if (arg == "-h" || arg == "--help")
+            {
+                o.showHelp = true;
+                return {};
+            }
+            if (arg == "--list-parameters")
+            {
+                o.listParameters = true;
+                return {};
+            }
+            if (arg == "--accept-short-input")
+            {
+                o.acceptShortInput = true;
+                return {};
+            }
 
             if (arg == "-o" || arg == "--output")
             {
@@ -123,9 +135,12 @@ namespace
             {
                 juce::String v;
                 if (auto e = takeValue (v); e.isNotEmpty()) return e;
-                if (v == "tpdf")        o.dither = SampleQuantiser::Dither::tpdf;
-                else if (v == "none")   o.dither = SampleQuantiser::Dither::none;
-                else                    return "--dither takes tpdf or none, not '" + v + "'";
+                if (v == "tpdf")
+                    o.dither = SampleQuantiser::Dither::tpdf;
+                else if (v == "none")
+                    o.dither = SampleQuantiser::Dither::none;
+                else
+                    return "--dither takes tpdf or none, not '" + v + "'";
                 return {};
             }
 
@@ -133,10 +148,14 @@ namespace
             {
                 juce::String v;
                 if (auto e = takeValue (v); e.isNotEmpty()) return e;
-                if (v == "16")          o.sampleFormat = RenderOptions::SampleFormat::int16;
-                else if (v == "24")     o.sampleFormat = RenderOptions::SampleFormat::int24;
-                else if (v == "32f")    o.sampleFormat = RenderOptions::SampleFormat::float32;
-                else                    return "--bits takes 16, 24 or 32f, not '" + v + "'";
+                if (v == "16")
+                    o.sampleFormat = RenderOptions::SampleFormat::int16;
+                else if (v == "24")
+                    o.sampleFormat = RenderOptions::SampleFormat::int24;
+                else if (v == "32f")
+                    o.sampleFormat = RenderOptions::SampleFormat::float32;
+                else
+                    return "--bits takes 16, 24 or 32f, not '" + v + "'";
                 return {};
             }
 
@@ -147,8 +166,8 @@ namespace
                 return parseSetting (v, o);
             }
 
-            if (arg == "--state-in")    return takePath (takeValue, o.stateInPath);
-            if (arg == "--state-out")   return takePath (takeValue, o.stateOutPath);
+            if (arg == "--state-in") return takePath (takeValue, o.stateInPath);
+            if (arg == "--state-out") return takePath (takeValue, o.stateOutPath);
 
             if (arg == "--plot-eq")
             {
@@ -185,9 +204,12 @@ namespace
                 juce::String v;
                 if (auto e = takeValue (v); e.isNotEmpty()) return e;
                 // The words a switch takes in --set, so that both spellings agree.
-                if (v == "on" || v == "true" || v == "1")           o.oversampling = true;
-                else if (v == "off" || v == "false" || v == "0")    o.oversampling = false;
-                else                    return "--oversampling takes on or off, not '" + v + "'";
+                if (v == "on" || v == "true" || v == "1")
+                    o.oversampling = true;
+                else if (v == "off" || v == "false" || v == "0")
+                    o.oversampling = false;
+                else
+                    return "--oversampling takes on or off, not '" + v + "'";
                 return {};
             }
 
@@ -223,11 +245,11 @@ namespace
 
             if (o.outputPath.isNotEmpty())
                 return "-o names one output file, but there are " + juce::String (o.inputPaths.size())
-                     + " inputs; use -O FOLDER for several";
+                    + " inputs; use -O FOLDER for several";
 
             if (o.stateOutPath.isNotEmpty() || o.plotPath.isNotEmpty())
                 return juce::String (o.stateOutPath.isNotEmpty() ? "--state-out" : "--plot-eq")
-                     + " writes one file, but there are " + juce::String (o.inputPaths.size()) + " inputs";
+                    + " writes one file, but there are " + juce::String (o.inputPaths.size()) + " inputs";
 
             return {};
         }
@@ -249,7 +271,8 @@ namespace
                 if (! set.insert (s->id).second)
                     continue;
 
-                const auto first = std::find_if (o.settings.begin(), o.settings.end(), [&] (const auto& t) { return t.id == s->id; });
+                const auto first = std::find_if (o.settings.begin(), o.settings.end(), [&] (const auto& t)
+                                                 { return t.id == s->id; });
 
                 if (&*first != &*s)
                     warnings.add (s->id + " is set more than once; the last value (" + s->value.text + ") is used");
@@ -337,7 +360,7 @@ RenderOptionsParse parseRenderOptions (const juce::StringArray& arguments, const
 juce::String renderHelpText()
 {
     return
-R"(usage: velora-render [INPUT...] [options]
+        R"(usage: velora-render [INPUT...] [options]
 
 Runs audio files (WAV, AIFF, FLAC or Ogg Vorbis; mono or stereo; 8 to 192 kHz)
 through the Velora channel and writes a WAV file for each. Without INPUT it

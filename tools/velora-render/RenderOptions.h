@@ -11,7 +11,12 @@
     touches a file: the parser only checks the form of every argument. */
 struct RenderOptions
 {
-    enum class SampleFormat { int16, int24, float32 };
+    enum class SampleFormat
+    {
+        int16,
+        int24,
+        float32
+    };
 
     struct Setting
     {
@@ -24,19 +29,19 @@ struct RenderOptions
 
     static constexpr int maximumJobs = 64;
 
-    juce::StringArray inputPaths;       ///< none: the generated demo signal
-    juce::String outputPath;            ///< empty: the default name
-    juce::String outputFolder;          ///< -O: every output goes here, named after its input
-    int jobs = 0;                       ///< files rendered at once; 0: one per core
+    juce::StringArray inputPaths; ///< none: the generated demo signal
+    juce::String outputPath;      ///< empty: the default name
+    juce::String outputFolder;    ///< -O: every output goes here, named after its input
+    int jobs = 0;                 ///< files rendered at once; 0: one per core
     SampleQuantiser::Dither dither = SampleQuantiser::Dither::tpdf;
     SampleFormat sampleFormat = SampleFormat::int24;
-    std::vector<Setting> settings;      ///< in command-line order
+    std::vector<Setting> settings; ///< in command-line order
     juce::String stateInPath, stateOutPath, plotPath;
     std::optional<int> program;
     int blockSize = defaultBlockSize;
     std::optional<bool> oversampling;
     std::optional<juce::int64> seed;
-    bool acceptShortInput = false;      ///< render a file cut short as the samples it holds
+    bool acceptShortInput = false; ///< render a file cut short as the samples it holds
     bool showHelp = false;
     bool listParameters = false;
 
@@ -48,16 +53,17 @@ struct RenderOptions
         INPUT-velora.wav beside the input, else velora-demo.wav. */
     juce::File outputFile (const juce::File& workingDirectory, int index = 0) const;
 
-    int bitsPerSample() const noexcept  { return sampleFormat == SampleFormat::int16 ? 16 : sampleFormat == SampleFormat::int24 ? 24 : 32; }
+    int bitsPerSample() const noexcept { return sampleFormat == SampleFormat::int16 ? 16 : sampleFormat == SampleFormat::int24 ? 24
+                                                                                                                               : 32; }
 };
 
 struct RenderOptionsParse
 {
     RenderOptions options;
-    juce::String error;     ///< empty when the arguments were understood
-    juce::StringArray warnings;     ///< options that override others given with them
+    juce::String error;         ///< empty when the arguments were understood
+    juce::StringArray warnings; ///< options that override others given with them
 
-    bool ok() const noexcept    { return error.isEmpty(); }
+    bool ok() const noexcept { return error.isEmpty(); }
 };
 
 /** Parses the arguments after the program name. */

@@ -112,8 +112,8 @@ void RenderReport::NonFinite::add (const juce::AudioBuffer<float>& block, juce::
 juce::String RenderReport::NonFinite::describe (double rate) const
 {
     return juce::String (count) + (count == 1 ? " sample" : " samples") + " not a finite number (the first at sample "
-         + juce::String (firstSample) + ", " + juce::String ((double) firstSample / rate, 3) + " s, channel "
-         + juce::String (firstChannel + 1) + ")";
+        + juce::String (firstSample) + ", " + juce::String ((double) firstSample / rate, 3) + " s, channel "
+        + juce::String (firstChannel + 1) + ")";
 }
 
 juce::String RenderReport::format() const

@@ -11,7 +11,7 @@ public:
     void reset (int numChannels);
     void add (const juce::AudioBuffer<float>& buffer);
 
-    int getNumChannels() const noexcept     { return (int) peaks.size(); }
+    int getNumChannels() const noexcept { return (int) peaks.size(); }
     float getPeak (int channel) const;
     double getRms (int channel) const;
 
@@ -29,8 +29,8 @@ struct RenderReport
     juce::int64 numSamples = 0;
     int numBlocks = 0;
     int inputOverloadBlocks = 0, outputOverloadBlocks = 0;
-    double largestGainReductionDb = 0.0;    ///< positive dB; 0 while the compressor is off
-    juce::int64 samplesClaimed = 0;         ///< by the input's header; more than numSamples for a file cut short
+    double largestGainReductionDb = 0.0; ///< positive dB; 0 while the compressor is off
+    juce::int64 samplesClaimed = 0;      ///< by the input's header; more than numSamples for a file cut short
 
     /** Samples that were not finite numbers: where the first one was, and how many. */
     struct NonFinite

@@ -11,7 +11,11 @@
 class SampleQuantiser final
 {
 public:
-    enum class Dither { tpdf, none };
+    enum class Dither
+    {
+        tpdf,
+        none
+    };
 
     SampleQuantiser (int bitsPerSample, Dither dither, std::uint64_t seed);
 
@@ -19,9 +23,9 @@ public:
     inline std::int32_t quantise (float sample) noexcept;
 
     /** The same, left-justified in 32 bits as JUCE's integer writers take it. */
-    std::int32_t quantiseLeftJustified (float sample) noexcept   { return (std::int32_t) ((std::uint32_t) quantise (sample) << (32 - bits)); }
+    std::int32_t quantiseLeftJustified (float sample) noexcept { return (std::int32_t) ((std::uint32_t) quantise (sample) << (32 - bits)); }
 
-    int getBitsPerSample() const noexcept   { return bits; }
+    int getBitsPerSample() const noexcept { return bits; }
 
 private:
     inline double nextTriangular() noexcept;
@@ -55,7 +59,7 @@ inline std::int32_t SampleQuantiser::quantise (float sample) noexcept
 
     v += 0.5;
 
-    if (! (v > (double) lowest))     // also a NaN, which the renderer never writes anyway
+    if (! (v > (double) lowest)) // also a NaN, which the renderer never writes anyway
         return lowest;
 
     if (v >= (double) highest)

@@ -15,9 +15,9 @@ namespace EqKernels
     */
     struct GroupIo
     {
-        const double* in;   // sample n at in[2n], n from −2
-        double* out;        // the same layout; unused when the allpass ends the group
-        Channels channels;  // already offset to the chunk's first sample
+        const double* in;  // sample n at in[2n], n from −2
+        double* out;       // the same layout; unused when the allpass ends the group
+        Channels channels; // already offset to the chunk's first sample
         int length;
     };
 
@@ -45,12 +45,13 @@ namespace EqKernels
             v[j][1] = _mm_setzero_pd();
         }
 
-        const auto input = [&io] (int n) { return _mm_load_pd (io.in + 2 * n); };
+        const auto input = [&io] (int n)
+        { return _mm_load_pd (io.in + 2 * n); };
 
         // One step t: stages first..last run, the others wait (keeping their outputs, with
         // the slots turned so that they stay in phase with the rest). Inlined by force: as a
         // call it would send the history through memory.
-        const auto step = [&] (auto phase, int t, int first, int last) __attribute__ ((always_inline))
+        const auto step = [&](auto phase, int t, int first, int last) __attribute__ ((always_inline))
         {
             constexpr int newest = decltype (phase)::value;
             constexpr int previous = (newest + 2) % 3;
@@ -99,10 +100,12 @@ namespace EqKernels
 
         // Filling: a stage waits until its first sample arrives.
         for (; t < std::min (lastStage, length); ++t)
-            withPhase (t % 3, [&] (auto phase) { step (phase, t, 0, t); });
+            withPhase (t % 3, [&] (auto phase)
+                       { step (phase, t, 0, t); });
 
         for (; t < length && t % 3 != 0; ++t)
-            withPhase (t % 3, [&] (auto phase) { step (phase, t, 0, lastStage); });
+            withPhase (t % 3, [&] (auto phase)
+                       { step (phase, t, 0, lastStage); });
 
         for (; t + 3 <= length; t += 3)
         {
@@ -112,22 +115,23 @@ namespace EqKernels
         }
 
         for (; t < length; ++t)
-            withPhase (t % 3, [&] (auto phase) { step (phase, t, 0, lastStage); });
+            withPhase (t % 3, [&] (auto phase)
+                       { step (phase, t, 0, lastStage); });
 
         // Draining: the earlier stages have run out of samples.
         for (; t < length + lastStage; ++t)
-            withPhase (t % 3, [&] (auto phase) { step (phase, t, t - length + 1, std::min (lastStage, t)); });
+            withPhase (t % 3, [&] (auto phase)
+                       { step (phase, t, t - length + 1, std::min (lastStage, t)); });
 
         withPhase (t % 3, [&] (auto phase)
-        {
+                   {
             constexpr int newest = decltype (phase)::value;
 
             for (int j = 0; j < M; ++j)
             {
                 sections[j].y1 = v[j][newest];
                 sections[j].y2 = v[j][(newest + 2) % 3];
-            }
-        });
+            } });
 
         allpassState = allpass;
     }
@@ -140,9 +144,9 @@ namespace EqKernels
         {
             switch (size)
             {
-                case 0:  runGroup<0, true, stereo> (c, s, a, io); break;
-                case 1:  runGroup<1, true, stereo> (c, s, a, io); break;
-                case 2:  runGroup<2, true, stereo> (c, s, a, io); break;
+                case 0: runGroup<0, true, stereo> (c, s, a, io); break;
+                case 1: runGroup<1, true, stereo> (c, s, a, io); break;
+                case 2: runGroup<2, true, stereo> (c, s, a, io); break;
                 default: runGroup<3, true, stereo> (c, s, a, io); break;
             }
         }
@@ -150,8 +154,8 @@ namespace EqKernels
         {
             switch (size)
             {
-                case 1:  runGroup<1, false, stereo> (c, s, a, io); break;
-                case 2:  runGroup<2, false, stereo> (c, s, a, io); break;
+                case 1: runGroup<1, false, stereo> (c, s, a, io); break;
+                case 2: runGroup<2, false, stereo> (c, s, a, io); break;
                 default: runGroup<3, false, stereo> (c, s, a, io); break;
             }
         }

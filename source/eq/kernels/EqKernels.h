@@ -57,7 +57,6 @@ namespace EqKernels
             t2 = threeSteps.apply (t2);
             t3 = threeSteps.apply (t3);
         }
-
     };
 
     /** Two lanes' draws, from their shifted states, as doubles u (0 ≤ u < 2^32). */
@@ -198,8 +197,8 @@ namespace EqKernels
     {
         switch (phase)
         {
-            case 0:  f (std::integral_constant<int, 0>()); break;
-            case 1:  f (std::integral_constant<int, 1>()); break;
+            case 0: f (std::integral_constant<int, 0>()); break;
+            case 1: f (std::integral_constant<int, 1>()); break;
             default: f (std::integral_constant<int, 2>()); break;
         }
     }

@@ -28,7 +28,8 @@ namespace EqKernels
             const bool full = 2 * p + 1 < K;
             const auto& a = plan.coefficients[2 * p];
             const auto& b = plan.coefficients[full ? 2 * p + 1 : 2 * p];
-            const auto pair = [&] (__m128d lane0, __m128d lane1) { return _mm_unpacklo_pd (lane0, full ? lane1 : zero); };
+            const auto pair = [&] (__m128d lane0, __m128d lane1)
+            { return _mm_unpacklo_pd (lane0, full ? lane1 : zero); };
 
             c[p] = { pair (a.b0, b.b0), pair (a.b1, b.b1), pair (a.b2, b.b2), pair (a.a1, b.a1), pair (a.a2, b.a2) };
 
@@ -41,9 +42,10 @@ namespace EqKernels
 
         int chunkStart = 0, lastInput = 0;
         const double* in = link + 4; // coloured sample s at in[2 (s − chunkStart)], lane 0
-        const auto input = [&] (int s) { return _mm_load_sd (in + 2 * (s - chunkStart)); };
+        const auto input = [&] (int s)
+        { return _mm_load_sd (in + 2 * (s - chunkStart)); };
 
-        const auto step = [&] (auto phase, int s, bool edge) __attribute__ ((always_inline))
+        const auto step = [&](auto phase, int s, bool edge) __attribute__ ((always_inline))
         {
             constexpr int newest = decltype (phase)::value;
             constexpr int previous = (newest + 2) % 3;
@@ -89,7 +91,8 @@ namespace EqKernels
                 const bool on0 = s - 2 * p >= 0 && s - 2 * p < numSamples;
                 const bool on1 = s - 2 * p - 1 >= 0 && s - 2 * p - 1 < numSamples;
                 const __m128d mask = _mm_castsi128_pd (_mm_set_epi64x (on1 ? -1 : 0, on0 ? -1 : 0));
-                const auto pick = [mask] (__m128d a, __m128d b) { return _mm_or_pd (_mm_and_pd (mask, a), _mm_andnot_pd (mask, b)); };
+                const auto pick = [mask] (__m128d a, __m128d b)
+                { return _mm_or_pd (_mm_and_pd (mask, a), _mm_andnot_pd (mask, b)); };
                 const __m128d a = v[p][newest], b = v[p][previous], o = v[p][oldest];
                 v[p][oldest] = pick (y, a);
                 v[p][newest] = pick (a, b);
@@ -107,10 +110,12 @@ namespace EqKernels
             colourChunk<false> ({ channel, nullptr }, first + chunkStart, length, gain, strands, unused, draws, link + 4);
 
             for (; s < std::min (K, end); ++s)
-                withPhase (s % 3, [&] (auto phase) { step (phase, s, true); });
+                withPhase (s % 3, [&] (auto phase)
+                           { step (phase, s, true); });
 
             for (; s < end && s % 3 != 0; ++s)
-                withPhase (s % 3, [&] (auto phase) { step (phase, s, false); });
+                withPhase (s % 3, [&] (auto phase)
+                           { step (phase, s, false); });
 
             for (; s + 3 <= end; s += 3)
             {
@@ -120,7 +125,8 @@ namespace EqKernels
             }
 
             for (; s < end; ++s)
-                withPhase (s % 3, [&] (auto phase) { step (phase, s, false); });
+                withPhase (s % 3, [&] (auto phase)
+                           { step (phase, s, false); });
 
             if (end < numSamples)
                 carryLinkHistory (link, length);
@@ -129,12 +135,13 @@ namespace EqKernels
         }
 
         for (; s < numSamples + K; ++s)
-            withPhase (s % 3, [&] (auto phase) { step (phase, s, true); });
+            withPhase (s % 3, [&] (auto phase)
+                       { step (phase, s, true); });
 
         carryLinkHistory (link, lastInput - chunkStart + 1);
 
         withPhase (s % 3, [&] (auto phase)
-        {
+                   {
             constexpr int newest = decltype (phase)::value;
             constexpr int previous = (newest + 2) % 3;
 
@@ -143,8 +150,7 @@ namespace EqKernels
                 const __m128d y1 = v[k / 2][newest], y2 = v[k / 2][previous];
                 plan.lanes[k].y1 = k % 2 == 0 ? y1 : _mm_unpackhi_pd (y1, y1);
                 plan.lanes[k].y2 = k % 2 == 0 ? y2 : _mm_unpackhi_pd (y2, y2);
-            }
-        });
+            } });
 
         allpassState = allpass;
         strandsState = strands;

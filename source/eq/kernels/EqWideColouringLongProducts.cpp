@@ -7,35 +7,35 @@
 #include "EqWideColouring.h"
 
 #if VELORA_X86_TARGETS
- #include <immintrin.h>
+#include <immintrin.h>
 
 VELORA_BEGIN_TARGET (VELORA_TARGET_AVX512)
 
 namespace EqKernels
 {
-namespace
-{
-    /** a · t + c (mod 2^64) per lane. */
-    inline __m256i jump (__m256i t) noexcept
+    namespace
     {
-        return _mm256_add_epi64 (_mm256_mullo_epi64 (t, _mm256_set1_epi64x ((long long) fourSamples.a)),
-                                 _mm256_set1_epi64x ((long long) fourSamples.c));
+        /** a · t + c (mod 2^64) per lane. */
+        inline __m256i jump (__m256i t) noexcept
+        {
+            return _mm256_add_epi64 (_mm256_mullo_epi64 (t, _mm256_set1_epi64x ((long long) fourSamples.a)),
+                                     _mm256_set1_epi64x ((long long) fourSamples.c));
+        }
+
+        /** The draws of four lanes, from their shifted states, as doubles (exact: below 2^32). */
+        inline __m256d drawn (__m256i t) noexcept
+        {
+            return _mm256_cvtepi64_pd (_mm256_srli_epi64 (t, 32));
+        }
+
+#include "EqWideColouringLoop.inc"
     }
 
-    /** The draws of four lanes, from their shifted states, as doubles (exact: below 2^32). */
-    inline __m256d drawn (__m256i t) noexcept
+    int colourChunkWithLongProducts (const Channels& channels, int start, int length, __m128 gain,
+                                     DrawStrands& strands0, DrawStrands& strands1, double* out) noexcept
     {
-        return _mm256_cvtepi64_pd (_mm256_srli_epi64 (t, 32));
+        return colourFourAtATime (channels, start, length, gain, strands0, strands1, out);
     }
-
-   #include "EqWideColouringLoop.inc"
-}
-
-int colourChunkWithLongProducts (const Channels& channels, int start, int length, __m128 gain,
-                                 DrawStrands& strands0, DrawStrands& strands1, double* out) noexcept
-{
-    return colourFourAtATime (channels, start, length, gain, strands0, strands1, out);
-}
 
 } // namespace EqKernels
 

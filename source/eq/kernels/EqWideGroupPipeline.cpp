@@ -8,24 +8,24 @@
 #include "EqWideGroupPipeline.h"
 
 #if VELORA_X86_TARGETS
- #include <immintrin.h>
+#include <immintrin.h>
 
 VELORA_BEGIN_TARGET (VELORA_TARGET_AVX)
 
 namespace EqKernels
 {
-namespace
-{
-    constexpr int groupLimit = maxWideGroupSize;
+    namespace
+    {
+        constexpr int groupLimit = maxWideGroupSize;
 
-   #include "EqWideGroupSteps.inc"
-}
+#include "EqWideGroupSteps.inc"
+    }
 
-void runWideGroup (int size, bool withAllpass, const Coefficients* c, SectionLanes* s,
-                   Allpass& a, const GroupIo& io) noexcept
-{
-    runWideGroupOf (size, withAllpass, c, s, a, io);
-}
+    void runWideGroup (int size, bool withAllpass, const Coefficients* c, SectionLanes* s,
+                       Allpass& a, const GroupIo& io) noexcept
+    {
+        runWideGroupOf (size, withAllpass, c, s, a, io);
+    }
 
 } // namespace EqKernels
 

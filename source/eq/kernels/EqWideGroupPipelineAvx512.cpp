@@ -8,24 +8,24 @@
 #include "EqWideGroupPipeline.h"
 
 #if VELORA_X86_TARGETS
- #include <immintrin.h>
+#include <immintrin.h>
 
 VELORA_BEGIN_TARGET (VELORA_TARGET_AVX512)
 
 namespace EqKernels
 {
-namespace
-{
-    constexpr int groupLimit = maxWideGroupSizeAvx512;
+    namespace
+    {
+        constexpr int groupLimit = maxWideGroupSizeAvx512;
 
-   #include "EqWideGroupSteps.inc"
-}
+#include "EqWideGroupSteps.inc"
+    }
 
-void runWideGroupAvx512 (int size, bool withAllpass, const Coefficients* c, SectionLanes* s,
-                         Allpass& a, const GroupIo& io) noexcept
-{
-    runWideGroupOf (size, withAllpass, c, s, a, io);
-}
+    void runWideGroupAvx512 (int size, bool withAllpass, const Coefficients* c, SectionLanes* s,
+                             Allpass& a, const GroupIo& io) noexcept
+    {
+        runWideGroupOf (size, withAllpass, c, s, a, io);
+    }
 
 } // namespace EqKernels
 

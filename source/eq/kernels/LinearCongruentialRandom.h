@@ -45,14 +45,14 @@ public:
         return result;
     }
 
-    static constexpr std::uint64_t step (std::uint64_t state) noexcept  { return state * multiplier + increment; }
+    static constexpr std::uint64_t step (std::uint64_t state) noexcept { return state * multiplier + increment; }
     static constexpr std::uint32_t output (std::uint64_t state) noexcept { return (std::uint32_t) (state >> 16); }
 
     explicit LinearCongruentialRandom (std::int64_t seed = 0) noexcept : state ((std::uint64_t) seed) {}
 
     /** The seed as juce::Random::getSeed() reports it (masked once anything was drawn). */
-    std::int64_t getSeed() const noexcept        { return (std::int64_t) state; }
-    void setSeed (std::int64_t seed) noexcept    { state = (std::uint64_t) seed; }
+    std::int64_t getSeed() const noexcept { return (std::int64_t) state; }
+    void setSeed (std::int64_t seed) noexcept { state = (std::uint64_t) seed; }
 
     std::uint32_t nextUnsigned() noexcept
     {
@@ -60,7 +60,7 @@ public:
         return output (state);
     }
 
-    double nextDouble() noexcept                 { return (double) nextUnsigned() * drawScale; }
+    double nextDouble() noexcept { return (double) nextUnsigned() * drawScale; }
 
     /** Moves on as if n values had been drawn. */
     void skip (std::uint64_t n) noexcept
