@@ -131,6 +131,20 @@ void HalfBandFilter::downsample (const float* input, float* output) noexcept
 
 #if VELORA_SSE2
 
+namespace
+{
+    /** The four lanes back into the two filters' memory, lane 0 first. */
+    void storeLanes (__m128 v, float& lane0, float& lane1, float& lane2, float& lane3) noexcept
+    {
+        alignas (16) float lanes[4];
+        _mm_store_ps (lanes, v);
+        lane0 = lanes[0];
+        lane1 = lanes[1];
+        lane2 = lanes[2];
+        lane3 = lanes[3];
+    }
+} // namespace
+
 // Lanes: left path 0, left path 1, right path 0, right path 1.
 void HalfBandFilter::upsampleStereo (HalfBandFilter& left, HalfBandFilter& right,
                                      const float* inputLeft, const float* inputRight,
@@ -152,17 +166,8 @@ void HalfBandFilter::upsampleStereo (HalfBandFilter& left, HalfBandFilter& right
         _mm_storeh_pi (reinterpret_cast<__m64*> (outputRight + 2 * i), out);
     }
 
-    alignas (16) float xs[4], ys[4];
-    _mm_store_ps (xs, x);
-    _mm_store_ps (ys, y);
-    left.x0 = xs[0];
-    left.x1 = xs[1];
-    right.x0 = xs[2];
-    right.x1 = xs[3];
-    left.y0 = ys[0];
-    left.y1 = ys[1];
-    right.y0 = ys[2];
-    right.y1 = ys[3];
+    storeLanes (x, left.x0, left.x1, right.x0, right.x1);
+    storeLanes (y, left.y0, left.y1, right.y0, right.y1);
 }
 
 // Lanes: left odd -> path 0, left even -> path 1, then the same for the right.
@@ -189,17 +194,8 @@ void HalfBandFilter::downsampleStereo (HalfBandFilter& left, HalfBandFilter& rig
         outputRight[i] = _mm_cvtss_f32 (_mm_movehl_ps (sums, sums));
     }
 
-    alignas (16) float xs[4], ys[4];
-    _mm_store_ps (xs, x);
-    _mm_store_ps (ys, y);
-    left.x0 = xs[0];
-    left.x1 = xs[1];
-    right.x0 = xs[2];
-    right.x1 = xs[3];
-    left.y0 = ys[0];
-    left.y1 = ys[1];
-    right.y0 = ys[2];
-    right.y1 = ys[3];
+    storeLanes (x, left.x0, left.x1, right.x0, right.x1);
+    storeLanes (y, left.y0, left.y1, right.y0, right.y1);
 }
 
 #else

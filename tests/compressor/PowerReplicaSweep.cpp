@@ -8,6 +8,7 @@
 //
 // Usage: PowerReplicaSweep [--kernel library|separate|fused]
 
+#include "FloatBits.h"
 #include "compressor/PowerReplica.h"
 
 #include <algorithm>
@@ -26,19 +27,6 @@ using Kernel = PowerReplica::Kernel;
 
 namespace
 {
-    std::uint32_t bitsOf (float f)
-    {
-        std::uint32_t bits;
-        std::memcpy (&bits, &f, sizeof (bits));
-        return bits;
-    }
-
-    float floatFromBits (std::uint32_t bits)
-    {
-        float f;
-        std::memcpy (&f, &bits, sizeof (f));
-        return f;
-    }
 
     std::atomic<long> mismatches { 0 };
 

@@ -5,6 +5,7 @@
 // sweep is PowerReplicaSweep.
 
 #include "compressor/CompressorProcessing.h"
+#include "FloatBits.h"
 #include "compressor/PowerReplica.h"
 
 #include <gtest/gtest.h>
@@ -22,19 +23,6 @@ using Kernel = PowerReplica::Kernel;
 
 namespace
 {
-    std::uint32_t bitsOf (float f)
-    {
-        std::uint32_t bits;
-        std::memcpy (&bits, &f, sizeof (bits));
-        return bits;
-    }
-
-    float floatFromBits (std::uint32_t bits)
-    {
-        float f;
-        std::memcpy (&f, &bits, sizeof (f));
-        return f;
-    }
 
     /** Every stride-th non-negative float (primes, so every table entry and exponent is
         hit), plus the bases the main path leaves to the library: 0, subnormals, the
