@@ -166,13 +166,31 @@ void VeloraAudioProcessor::announceValuesToLv2Host()
     // The LV2 wrapper only sends the host values that changed since the last block; a
     // host that never saw a change shows nothing (or zeros) for the rest. VST3 hosts read
     // the values themselves and would take an announcement for an edit.
-    if (wrapperType != wrapperType_LV2)
-        return;
+    if (wrapperType == wrapperType_LV2)
+        announceValuesToHost();
+}
 
+void VeloraAudioProcessor::announceValuesToHost()
+{
     const juce::ScopedValueSetter<bool> announcing (announcingValues, true);
 
     for (auto* parameter : getParameters())
         parameter->sendValueChangedMessageToListeners (parameter->getValue());
+}
+
+void VeloraAudioProcessor::reportRestoreThatOvertookAProgram()
+{
+    // The VST3 wrapper passes values changed off its message thread to the host with the
+    // next block, and passes on nothing of a restore. A program chosen just before a restore
+    // (Ardour reopening a session) would so reach the host after it, and a host that writes
+    // reported values back would undo the restore. The restored values, reported once in the
+    // same block, take the program's place. Such a block calls the parameters' listeners,
+    // as the wrapper itself does for every automated value.
+    if (programValuesUnreported.load (std::memory_order_relaxed))
+        programValuesUnreported.store (false);
+
+    if (restoredValuesUnreported.load (std::memory_order_relaxed) && restoredValuesUnreported.exchange (false))
+        announceValuesToHost();
 }
 
 VeloraAudioProcessor::Readings VeloraAudioProcessor::getReadings() const noexcept
@@ -201,6 +219,7 @@ void VeloraAudioProcessor::resetPeakHolds()
 void VeloraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
 {
     juce::ScopedNoDenormals noDenormals;
+    reportRestoreThatOvertookAProgram();
 
     const int numChannels = buffer.getNumChannels();
     const int numSamples = buffer.getNumSamples();
@@ -256,6 +275,13 @@ void VeloraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     buffer.applyGain (isOn (values.phaseInvert) ? -outputGain : outputGain);
 
     measureOutput (buffer);
+}
+
+void VeloraAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
+{
+    // A host's bypass passes the audio through; the host still needs the restored values.
+    reportRestoreThatOvertookAProgram();
+    juce::AudioProcessor::processBlockBypassed (buffer, midiMessages);
 }
 
 void VeloraAudioProcessor::runStages (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages,
@@ -503,6 +529,10 @@ void VeloraAudioProcessor::setCurrentProgram (int index)
 
     eqEngine->sendChangeMessage();
     compressorEngine->sendChangeMessage();
+
+    // Off its message thread the VST3 wrapper keeps these values for the next block.
+    if (wrapperType == wrapperType_VST3 && ! juce::MessageManager::existsAndIsCurrentThread())
+        programValuesUnreported.store (true);
 }
 
 const juce::String VeloraAudioProcessor::getProgramName (int index)
@@ -563,7 +593,12 @@ void VeloraAudioProcessor::setStateInformation (const void* data, int sizeInByte
 
     if (const auto xml = StoredText::xmlFromStoredBlock (data, sizeInBytes))
         if (restoreState (*xml))
+        {
             announceValuesToLv2Host();
+
+            if (programValuesUnreported.exchange (false))
+                restoredValuesUnreported.store (true);
+        }
 }
 
 void VeloraAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& destData)

@@ -43,6 +43,8 @@ public:
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
     using juce::AudioProcessor::processBlock;
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
+    using juce::AudioProcessor::processBlockBypassed;
 
     double getTailLengthSeconds() const override;
     bool acceptsMidi() const override;
@@ -182,6 +184,8 @@ private:
     void resetPeakHolds();
     bool restoreState (const juce::XmlElement& xml);
     void announceValuesToLv2Host();
+    void announceValuesToHost();
+    void reportRestoreThatOvertookAProgram();
 
     std::unique_ptr<compressor::CompressorFilter> compressorEngine;
     std::unique_ptr<OrvelEqAudioProcessor> eqEngine;
@@ -197,6 +201,9 @@ private:
     std::atomic<bool> eqEnabled { true };
     std::atomic<bool> gateEnabled { false }, compEnabled { false };
     std::atomic<bool> inputOverloadFlag { false }, outputOverloadFlag { false };
+    // A program's values that the VST3 wrapper holds for the next block, and a restore since
+    // then whose values must be reported in their place (see reportRestoreThatOvertookAProgram).
+    std::atomic<bool> programValuesUnreported { false }, restoredValuesUnreported { false };
 
     ParameterValues values;
     MillisecondClock clock = defaultClock;

@@ -228,6 +228,78 @@ TEST_P (HostedPlugin, StateRestoresEveryParameterAndTheProgramIntoAFreshInstance
     }
 }
 
+TEST_P (HostedPlugin, StateRestoredRightAfterAProgramChoiceIsWhatTheHostSees)
+{
+    // Ardour reopens a session this way: it activates the plug-in, selects the saved
+    // program, restores the saved state, and only then plays. The program's values must
+    // not reach the host after the restore, or the host shows (and writes back) them;
+    // also when the host's bypass is on, for the plug-in then does not process.
+    auto original = load();
+    ASSERT_NE (original, nullptr);
+    const auto ids = hostIds();
+    const auto params = pluginParameters (*original, ids);
+    std::vector<float> values;
+
+    for (int i = 0; i < params.size(); ++i)
+    {
+        const bool isSwitch = i >= 35;
+        values.push_back (isSwitch ? (i % 2 == 0 ? 1.0f : 0.0f) : 0.05f + 0.9f * std::fmod (0.311f * (float) i, 1.0f));
+        params[i]->setValueNotifyingHost (values.back());
+    }
+
+    original->setPlayConfigDetails (2, 2, 48000.0, 512);
+    original->prepareToPlay (48000.0, 512);
+    juce::AudioBuffer<float> block (2, 512);
+    juce::MidiBuffer midi;
+    fillProgramme (block, 0);
+    original->processBlock (block, midi);
+    letTheHostCatchUp();
+
+    juce::MemoryBlock state;
+    original->getStateInformation (state);
+
+    for (const bool bypassed : { false, true })
+    {
+        SCOPED_TRACE (bypassed ? "bypassed" : "processing");
+        auto reopened = load();
+        ASSERT_NE (reopened, nullptr);
+        auto* bypass = reopened->getBypassParameter();
+
+        if (bypassed && bypass == nullptr)
+            continue; // JUCE's LV2 host offers no bypass
+
+        reopened->setPlayConfigDetails (2, 2, 48000.0, 512);
+        reopened->prepareToPlay (48000.0, 512);
+        reopened->setCurrentProgram (4); // an empty slot: every value 0
+        reopened->setStateInformation (state.getData(), (int) state.getSize());
+
+        if (bypassed)
+            bypass->setValueNotifyingHost (1.0f);
+
+        for (int i = 0; i < 3; ++i)
+        {
+            fillProgramme (block, i * 512);
+            reopened->processBlock (block, midi);
+            letTheHostCatchUp();
+        }
+
+        const auto shown = pluginParameters (*reopened, ids);
+        for (int i = 0; i < params.size(); ++i)
+            EXPECT_NEAR (shown[i]->getValue(), values[(size_t) i], 1e-6f) << ids[i];
+
+        // The wrappers store their bypass with the state.
+        if (bypassed)
+        {
+            bypass->setValueNotifyingHost (0.0f);
+            reopened->processBlock (block, midi);
+        }
+
+        juce::MemoryBlock reopenedState;
+        reopened->getStateInformation (reopenedState);
+        EXPECT_EQ (reopenedState, state);
+    }
+}
+
 TEST_P (HostedPlugin, AllTwentyProgramsCanBeSelected)
 {
     auto instance = load();

@@ -6,8 +6,7 @@
 # are shown; exports of the saved session, each track alone, equal velora-render of what
 # the track fed Velora, with the same settings and seed (both formats restore their values
 # when Ardour loads the session); after reopening, the programs are listed, the program is
-# recalled in both formats, and the VST3's controls show the saved values (or, a known
-# fault of the framework's VST3 wrapper described in the README, the program's values).
+# recalled in both formats, and the controls show the saved values.
 #   check-ardour.sh VST3_BUNDLE LV2_BUNDLE VELORA_RENDER
 set -uo pipefail
 vst3="$1"
@@ -50,16 +49,9 @@ grep -q "Found Plugin: Velora" "$work/scan.log" || { cat "$work/scan.log"; fail 
     sordi -i turtle -o ntriples "$LV2_PATH/$(basename "$lv2")/dsp.ttl" 2> /dev/null \
         | sed -n "s|^<$VELORA_URI:\([A-Za-z_]*\)> <http://lv2plug.in/ns/lv2core#default> \"\([-0-9.eE]*\)\".*|    \1 = \2,|p"
     echo "  },"
-    # The program's own values, which the VST3 may show after reopening (see reopen-session.lua).
-    echo "  program_values = {"
-    timeout 60 "$render" --program $((program - 1)) --state-out "$work/program.xml" > /dev/null 2>&1 \
-        || fail "velora-render could not write Program $program's values"
-    grep -o '<PARAM id="[A-Za-z_]*" value="[^"]*"' "$work/program.xml" \
-        | sed 's|<PARAM id="\([A-Za-z_]*\)" value="\([^"]*\)"|    \1 = \2,|'
-    echo "  },"
     echo "}"
 } > "$work/config.lua"
-[ "$(grep -c ' = [-0-9.eE]*,$' "$work/config.lua")" -eq 82 ] || fail "the LV2 description and the program do not list 41 values each"
+[ "$(grep -c ' = [-0-9.eE]*,$' "$work/config.lua")" -eq 41 ] || fail "the LV2 description does not list 41 values"
 
 # run_lua SCRIPT MARKER: the script ends by printing MARKER once every check passed.
 run_lua()
