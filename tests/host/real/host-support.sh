@@ -10,7 +10,7 @@ mkdir -p "$HOME"
 # Nothing from the user's setup: the plug-in folders, JACK's server name, audio config.
 export LV2_PATH="$HOME/.lv2"
 export VST3_PATH="$HOME/.vst3"
-export JACK_DEFAULT_SERVER="velora-test-$$"
+export JACK_DEFAULT_SERVER="velora-test-1" # start_jackd picks the name it gets
 export JACK_NO_START_SERVER=1
 export JACK_NO_AUDIO_RESERVATION=1
 unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
@@ -69,11 +69,25 @@ start_background()
     last_pid=$!
 }
 
-# A JACK server on the dummy backend (no sound card needed), private to this run.
+# A JACK server on the dummy backend (no sound card needed), private to this run. Its name
+# comes from a small set rather than one per run: JACK's shared registry has room for eight
+# servers, and a server that ended uncleanly keeps its entry until a server of the same
+# name starts. A name that a live server (another run) holds is skipped.
 start_jackd()
 {
-    start_background "$work/jackd.log" "$1" jackd --no-realtime -d dummy -r 48000 -p 512
-    timeout 10 jack_wait -w > /dev/null 2>&1 || { cat "$work/jackd.log"; fail "the JACK server did not start"; }
+    local n
+    for n in 1 2 3 4 5 6; do
+        export JACK_DEFAULT_SERVER="velora-test-$n"
+        start_background "$work/jackd.log" "$1" jackd --no-realtime -d dummy -r 48000 -p 512
+        for _ in $(seq 50); do
+            [ "$(jack_wait -c 2> /dev/null)" = running ] && return 0
+            kill -0 "$last_pid" 2> /dev/null || break
+            sleep 0.2
+        done
+        kill -0 "$last_pid" 2> /dev/null && break # running but not answering: no use trying more
+    done
+    cat "$work/jackd.log"
+    fail "the JACK server did not start"
 }
 
 install_bundle()
