@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HalfBandFilter.h"
+#include "HostParameters.h"
 #include "NoiseGate.h"
 #include "PeakHold.h"
 #include "common/ProgramSlot.h"
@@ -188,7 +189,8 @@ private:
     std::unique_ptr<HalfBandFilter> upsamplerLeft, upsamplerRight, downsamplerLeft, downsamplerRight;
     std::unique_ptr<juce::AudioProcessorValueTreeState> parameters;
     juce::UndoManager undoManager { 30000, 30 };
-    std::array<ProgramSlot, numPrograms> programs;
+    // Slots 0 to 2 hold the defaults, the others 0 for every parameter.
+    std::array<ProgramSlot<HostParameters::numParameters>, numPrograms> programs;
     std::atomic<int> currentProgram { 0 };
     std::atomic<int> storedSampleRate { 44100 };
     std::atomic<int> storedBlockSize { 1024 };
