@@ -1,7 +1,7 @@
 #include "VeloraAudioProcessor.h"
 
 #include "HostParameters.h"
-#include "common/ParameterUnits.h"
+#include "ParameterUnits.h"
 #include "common/StoredText.h"
 #include "compressor/CompressorFilter.h"
 #include "editor/VeloraAudioProcessorEditor.h"

@@ -1,7 +1,7 @@
 #include "ParameterCatalogue.h"
 
 #include "ParameterValue.h"
-#include "common/ParameterUnits.h"
+#include "processor/ParameterUnits.h"
 #include "eq/EqParameterTable.h"
 #include "processor/VeloraAudioProcessor.h"
 
