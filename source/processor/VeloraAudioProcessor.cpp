@@ -191,6 +191,16 @@ VeloraAudioProcessor::Readings VeloraAudioProcessor::getReadings() const noexcep
     return r;
 }
 
+const EqDesign& VeloraAudioProcessor::getEqualiserDesign() const noexcept
+{
+    return eqEngine->getCurrentDesign();
+}
+
+float VeloraAudioProcessor::getEqualiserDesignRate() const noexcept
+{
+    return eqEngine->getDesignSampleRate();
+}
+
 void VeloraAudioProcessor::resetPeakHolds()
 {
     const auto now = clock();
