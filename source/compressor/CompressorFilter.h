@@ -14,6 +14,10 @@
 namespace compressor
 {
 
+    /** One of the ten programs: for each index that a program keeps (parameterTable's
+        inProgram), the value last passed for it. */
+    using CompressorProgram = ProgramSlot<numParameterIndices>;
+
     /** The channel's compressor: 16 index-based parameters, a filtered peak detector and a
     power-law gain computer.
 
@@ -87,8 +91,6 @@ namespace compressor
         float getEnvelope() const noexcept { return processing.getEnvelope(); }
 
     private:
-        using Program = ProgramSlot<numParameters>;
-
         CompressorSettings settingsSnapshot() const noexcept;
         void recalculate();
 
@@ -96,7 +98,7 @@ namespace compressor
         void store (int index, float value) noexcept;
         bool isOn (ParameterIndex index) const noexcept { return values[(size_t) index].load() != 0.0f; }
 
-        std::array<Program, numPrograms> compressorPrograms;
+        std::array<CompressorProgram, numPrograms> compressorPrograms;
         std::array<std::atomic<float>, numParameters> values;
 
         // The gain meter's values, published for the editor.
