@@ -87,6 +87,11 @@ namespace compressor
     } };
     // clang-format on
 
+    constexpr float defaultValueOf (ParameterIndex index) noexcept
+    {
+        return parameterTable[(std::size_t) index].defaultValue;
+    }
+
     /** The state writes "curProgram" just before this index's attribute. */
     inline constexpr ParameterIndex programNumberStoredBefore = bypassIndex;
 
