@@ -1,5 +1,4 @@
 #include "CompressorFilter.h"
-#include "CompressorParameterIndex.h"
 #include "CompressorStateFormat.h"
 #include "common/StoredText.h"
 
@@ -12,32 +11,30 @@ namespace compressor
 
     namespace
     {
-        const char* const parameterNames[] = { "Thresh", "Ratio", "Output", "Attack", "Release", "Mix",
-                                               "Filtertype", "freq", "width", "filteredsolo" };
+        bool isParameterIndex (int index) noexcept
+        {
+            return index >= 0 && index < numParameterIndices;
+        }
 
-        float switchValue (bool on) noexcept { return on ? 1.0f : 0.0f; }
+        const ParameterEntry& entryAt (int index) noexcept
+        {
+            return parameterTable[(size_t) index];
+        }
     }
 
     CompressorFilter::CompressorFilter()
     {
+        for (const auto& entry : parameterTable)
+            values[(size_t) entry.index].store (entry.defaultValue);
+
         for (auto& program : compressorPrograms)
         {
-            program.threshold = threshold.load();
-            program.ratio = ratio.load();
-            program.level = level.load();
-            program.attack = attack.load();
-            program.release = release.load();
-            program.mix = mix.load();
-            program.filterType = filterType.load();
-            program.freq = freq.load();
-            program.width = width.load();
+            for (const auto& entry : parameterTable)
+                if (entry.kind == ParameterKind::continuous)
+                    program.values[(size_t) entry.index].store ((double) entry.defaultValue);
+
             program.name = "Init";
         }
-
-        JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
-        for (int i = 0; i < numParameters; ++i)
-            defaultValues[(size_t) i] = getParameter (i);
-        JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
         // The working values are derived by the first setParameter (the owner makes one at once).
     }
@@ -56,15 +53,15 @@ namespace compressor
     CompressorSettings CompressorFilter::settingsSnapshot() const noexcept
     {
         CompressorSettings s;
-        s.threshold = threshold.load();
-        s.ratio = ratio.load();
-        s.level = level.load();
-        s.attack = attack.load();
-        s.release = release.load();
-        s.mix = mix.load();
-        s.filterType = filterType.load();
-        s.freq = freq.load();
-        s.width = width.load();
+        s.threshold = values[thresholdIndex].load();
+        s.ratio = values[ratioIndex].load();
+        s.level = values[levelIndex].load();
+        s.attack = values[attackIndex].load();
+        s.release = values[releaseIndex].load();
+        s.mix = values[mixIndex].load();
+        s.filterType = values[filterTypeIndex].load();
+        s.freq = values[freqIndex].load();
+        s.width = values[widthIndex].load();
         s.sampleRate = sampleRate.load();
         return s;
     }
@@ -74,10 +71,10 @@ namespace compressor
         workingValues.update ([this] (CompressorWorkingValues& w)
                               {
         w = computeWorkingValues (settingsSnapshot());
-        w.bypass = bypass.load();
-        w.sideChainKey = sideChain.load();
-        w.filteredSolo = filteredSolo.load();
-        w.softKnee = softKnee.load();
+        w.bypass = isOn (bypassIndex);
+        w.sideChainKey = isOn (sideChainIndex);
+        w.filteredSolo = isOn (filteredSoloIndex);
+        w.softKnee = isOn (softKneeIndex);
         w.detectorResetGeneration = detectorResetGeneration.load();
         w.prepareGeneration = prepareGeneration.load();
         wetGain.store (w.wetGain, std::memory_order_relaxed); });
@@ -91,120 +88,65 @@ namespace compressor
 
     const juce::String CompressorFilter::getParameterName (int index)
     {
-        return index >= 0 && index <= filteredSoloIndex ? juce::String (parameterNames[index]) : juce::String();
+        return isParameterIndex (index) ? juce::String (entryAt (index).name) : juce::String();
     }
 
     float CompressorFilter::getParameter (int index)
     {
-        switch (index)
-        {
-            case thresholdIndex: return threshold.load();
-            case ratioIndex: return ratio.load();
-            case levelIndex: return level.load();
-            case attackIndex: return attack.load();
-            case releaseIndex: return release.load();
-            case mixIndex: return mix.load();
-            case filterTypeIndex: return filterType.load();
-            case freqIndex: return freq.load();
-            case widthIndex: return width.load();
-            case filteredSoloIndex: return switchValue (filteredSolo.load());
-            case levelReadoutIndex: return levelReadout.load();
-            case spareValueIndex: return spareValue.load();
-            case sideChainIndex: return switchValue (sideChain.load());
-            case bypassIndex: return switchValue (bypass.load());
-            case grModeIndex: return switchValue (grMode.load());
-            case softKneeIndex: return switchValue (softKnee.load());
-            default: return 0.0f;
-        }
+        return isParameterIndex (index) ? values[(size_t) index].load() : 0.0f;
     }
 
     const juce::String CompressorFilter::getParameterText (int index)
     {
-        const auto w = computeWorkingValues (settingsSnapshot());
-        const auto rate = (double) sampleRate.load();
+        if (! isParameterIndex (index))
+            return {};
 
-        switch (index)
+        const auto& entry = entryAt (index);
+        const auto v = values[(size_t) index].load();
+
+        switch (entry.text)
         {
-            case thresholdIndex: return juce::String (40.0f * threshold.load() - 40.0f, 2);
-            case ratioIndex: return juce::String (1.0f / (1.0f - w.slope), 2);
-            case levelIndex: return juce::String (40.0f * level.load(), 2);
-            // The time in which the envelope covers half of a step, in microseconds and milliseconds.
-            case attackIndex: return juce::String (-301030.1 / (std::log10 (1.0 - (double) w.attackCoeff) * rate), 2);
-            case releaseIndex: return juce::String (-301.0301 / (std::log10 (1.0 - (double) w.releaseCoeff) * rate), 2);
-            case mixIndex: return juce::String (100.0f * mix.load(), 2);
-            default: return {};
+            case TextForm::linear: return juce::String ((float) entry.span * v + (float) entry.lowest, 2);
+            case TextForm::proportional: return juce::String ((float) entry.span * v, 2);
+            // The adjusted slope, so the text shows what the gain computer uses.
+            case TextForm::ratio: return juce::String (1.0f / (1.0f - computeWorkingValues (settingsSnapshot()).slope), 2);
+
+            case TextForm::halfStepTime: {
+                const auto w = computeWorkingValues (settingsSnapshot());
+                const auto coefficient = index == attackIndex ? w.attackCoeff : w.releaseCoeff;
+                return juce::String (-entry.span / (std::log10 (1.0 - (double) coefficient) * (double) sampleRate.load()), 2);
+            }
+
+            case TextForm::none: break;
         }
+
+        return {};
     }
 
     float CompressorFilter::getParameterDefaultValue (int index)
     {
-        return index >= 0 && index < numParameters ? defaultValues[(size_t) index] : 0.0f;
+        return isParameterIndex (index) ? entryAt (index).defaultValue : 0.0f;
+    }
+
+    void CompressorFilter::store (int index, float value) noexcept
+    {
+        if (! isParameterIndex (index))
+            return;
+
+        const auto& entry = entryAt (index);
+        values[(size_t) index].store (entry.kind == ParameterKind::onOff ? (value != 0.0f ? 1.0f : 0.0f) : value);
+
+        // A program keeps the value as it was passed, for an on/off value too.
+        if (entry.inProgram)
+            compressorPrograms[(size_t) curProgram.load()].values[(size_t) index].store ((double) value);
     }
 
     void CompressorFilter::setParameter (int index, float value)
     {
-        auto& program = compressorPrograms[(size_t) curProgram.load()];
+        store (index, value);
 
-        switch (index)
-        {
-            case thresholdIndex:
-                threshold = value;
-                program.threshold = value;
-                break;
-            case ratioIndex:
-                ratio = value;
-                program.ratio = value;
-                break;
-            case levelIndex:
-                level = value;
-                program.level = value;
-                break;
-            case attackIndex:
-                attack = value;
-                program.attack = value;
-                break;
-            case releaseIndex:
-                release = value;
-                program.release = value;
-                break;
-            case mixIndex:
-                mix = value;
-                program.mix = value;
-                break;
-            case freqIndex:
-                freq = value;
-                program.freq = value;
-                break;
-            case widthIndex:
-                width = value;
-                program.width = value;
-                break;
-
-            case filterTypeIndex:
-                filterType = value;
-                program.filterType = value;
-                // Every filter-type write starts the detector and the filter memory from zero.
-                detectorResetGeneration.fetch_add (1);
-                break;
-
-            case filteredSoloIndex:
-                program.filteredSolo = value;
-                filteredSolo = value != 0.0f;
-                break;
-            case sideChainIndex:
-                program.sideChain = value;
-                sideChain = value != 0.0f;
-                break;
-            case softKneeIndex:
-                program.softKnee = value;
-                softKnee = value != 0.0f;
-                break;
-            case bypassIndex: bypass = value != 0.0f; break;
-            case grModeIndex: grMode = value != 0.0f; break;
-            case levelReadoutIndex: levelReadout = value; break;
-            case spareValueIndex: spareValue = value; break;
-            default: break;
-        }
+        if (isParameterIndex (index) && entryAt (index).resetsDetector)
+            detectorResetGeneration.fetch_add (1);
 
         recalculate();
         sendChangeMessage();
@@ -228,22 +170,15 @@ namespace compressor
 
         curProgram = index;
 
+        // Neither the detector nor the side-chain memory is reset; bypass and "GR" stay.
         const auto& program = compressorPrograms[(size_t) index];
-        threshold = program.threshold.load();
-        ratio = program.ratio.load();
-        level = program.level.load();
-        attack = program.attack.load();
-        release = program.release.load();
-        mix = program.mix.load();
-        filterType = program.filterType.load();
-        freq = program.freq.load();
-        width = program.width.load();
-        sideChain = program.sideChain.load() != 0.0f;
-        softKnee = program.softKnee.load() != 0.0f;
 
-        JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
-        setParameter (filteredSoloIndex, program.filteredSolo.load());
-        JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+        for (const auto& entry : parameterTable)
+            if (entry.inProgram)
+                store (entry.index, (float) program.values[(size_t) entry.index].load());
+
+        recalculate();
+        sendChangeMessage();
     }
 
     const juce::String CompressorFilter::getProgramName (int index)
@@ -263,6 +198,7 @@ namespace compressor
         sampleRate = (float) newSampleRate;
         prepareGeneration.fetch_add (1);
 
+        // Derives the working values for the new rate.
         JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
         setParameter (thresholdIndex, getParameter (thresholdIndex));
         JUCE_END_IGNORE_WARNINGS_GCC_LIKE
@@ -282,27 +218,27 @@ namespace compressor
     void CompressorFilter::beginBlock() noexcept
     {
         // One consistent set of working values for the whole block.
-        const auto& values = workingValues.acquireLatest();
+        const auto& working = workingValues.acquireLatest();
 
         // A filter-type write or a prepareToPlay since the last block restarts the detector; the
         // reset happens before the new design is taken, as it did on the writing thread.
-        if (values.detectorResetGeneration != appliedDetectorReset)
+        if (working.detectorResetGeneration != appliedDetectorReset)
         {
-            appliedDetectorReset = values.detectorResetGeneration;
+            appliedDetectorReset = working.detectorResetGeneration;
             processing.resetDetector();
         }
 
-        if (values.prepareGeneration != appliedPrepare)
+        if (working.prepareGeneration != appliedPrepare)
         {
-            appliedPrepare = values.prepareGeneration;
+            appliedPrepare = working.prepareGeneration;
             processing.resetEnvelope();
             currentGain.store (1.0f, std::memory_order_relaxed);
         }
 
-        processing.setSideChainCoefficients (values.sideChain);
+        processing.setSideChainCoefficients (working.sideChain);
 
         // Bypass: buffer and state stay as they are, the block end included.
-        blockValues = values.bypass ? nullptr : &values;
+        blockValues = working.bypass ? nullptr : &working;
         blockLastGain = currentGain.load (std::memory_order_relaxed);
         blockHasSamples = false;
     }
@@ -328,7 +264,7 @@ namespace compressor
         if (blockHasSamples)
             currentGain.store (blockLastGain, std::memory_order_relaxed);
 
-        levelReadout.store (processing.getLevelFollower(), std::memory_order_relaxed);
+        values[levelReadoutIndex].store (processing.getLevelFollower(), std::memory_order_relaxed);
         blockValues = nullptr;
     }
 
@@ -337,21 +273,19 @@ namespace compressor
     {
         juce::XmlElement xml ("MYPLUGINSETTINGS");
         xml.setAttribute ("pluginVersion", 1);
-        xml.setAttribute ("threshold", (double) threshold.load());
-        xml.setAttribute ("ratio", (double) ratio.load());
-        xml.setAttribute ("level", (double) level.load());
-        xml.setAttribute ("attack", (double) attack.load());
-        xml.setAttribute ("release", (double) release.load());
-        xml.setAttribute ("mix", (double) mix.load());
-        xml.setAttribute ("filtertype", (double) filterType.load());
-        xml.setAttribute ("freq", (double) freq.load());
-        xml.setAttribute ("width", (double) width.load());
-        xml.setAttribute ("filteredsolo", filteredSolo.load() ? 1 : 0);
-        xml.setAttribute ("sidechain", sideChain.load() ? 1 : 0);
-        xml.setAttribute ("curProgram", curProgram.load());
-        xml.setAttribute ("bypass", bypass.load() ? 1 : 0);
-        xml.setAttribute ("GR", grMode.load() ? 1 : 0);
-        xml.setAttribute ("softknee", softKnee.load() ? 1 : 0);
+
+        for (const auto& entry : parameterTable)
+        {
+            if (entry.index == programNumberStoredBefore)
+                xml.setAttribute ("curProgram", curProgram.load());
+
+            const auto value = values[(size_t) entry.index].load();
+
+            if (entry.stored == StoredForm::decimal)
+                xml.setAttribute (entry.attribute, (double) value);
+            else if (entry.stored == StoredForm::onOffInteger)
+                xml.setAttribute (entry.attribute, value != 0.0f ? 1 : 0);
+        }
 
         copyXmlToBinary (xml, destData);
     }
@@ -374,48 +308,32 @@ namespace compressor
         if (xml->getTagName() != "MYPLUGINSETTINGS")
             return;
 
-        auto& program = compressorPrograms[(size_t) curProgram.load()];
-
         // getDoubleAttribute's reading, safe for any text a block may hold.
         const auto number = [&xml] (const char* name, double missing)
         {
             return xml->hasAttribute (name) ? StoredText::readNumber (xml->getStringAttribute (name)) : missing;
         };
 
-        const auto load = [&number] (const char* name, std::atomic<float>& member, std::atomic<float>& programField)
+        // Every value goes in as a parameter change would put it, into the current program
+        // too. Loading keeps the detector and the side-chain memory, whatever the filter type.
+        for (const auto& entry : parameterTable)
         {
-            const auto value = (float) number (name, 0.5);
-            member = value;
-            programField = value;
-        };
+            switch (entry.reading)
+            {
+                case Reading::numberOrHalf:
+                    store (entry.index, (float) number (entry.attribute, 0.5));
+                    break;
+                case Reading::numberAsOnOffOrUnchanged:
+                    store (entry.index, number (entry.attribute, isOn (entry.index) ? 1.0 : 0.0) != 0.0 ? 1.0f : 0.0f);
+                    break;
+                case Reading::booleanText:
+                    store (entry.index, xml->getBoolAttribute (entry.attribute) ? 1.0f : 0.0f);
+                    break;
+                case Reading::none: break;
+            }
+        }
 
-        load ("threshold", threshold, program.threshold);
-        load ("ratio", ratio, program.ratio);
-        load ("level", level, program.level);
-        load ("attack", attack, program.attack);
-        load ("release", release, program.release);
-        load ("mix", mix, program.mix);
-        load ("filtertype", filterType, program.filterType);
-        load ("freq", freq, program.freq);
-        load ("width", width, program.width);
-
-        const double solo = number ("filteredsolo", filteredSolo.load() ? 1.0 : 0.0);
-        program.filteredSolo = solo != 0.0 ? 1.0f : 0.0f;
-        filteredSolo = solo != 0.0;
-
-        // A state without the key-mode attribute switches the key mode on.
-        const auto key = (float) number ("sidechain", 0.5);
-        program.sideChain = key;
-        sideChain = key != 0.0f;
-
-        bypass = xml->getBoolAttribute ("bypass");
-        grMode = xml->getBoolAttribute ("GR");
-
-        // Loading keeps the detector and the side-chain memory, whatever the filter type.
-        JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
-        setParameter (softKneeIndex, xml->getBoolAttribute ("softknee") ? 1.0f : 0.0f);
-        JUCE_END_IGNORE_WARNINGS_GCC_LIKE
-
+        recalculate();
         sendChangeMessage();
     }
 

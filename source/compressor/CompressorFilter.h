@@ -1,9 +1,10 @@
 #pragma once
 
 #include "CompressorProcessing.h"
-#include "CompressorProgram.h"
+#include "CompressorParameterTable.h"
 #include "CompressorWorkingValues.h"
 #include "common/DesignHandOver.h"
+#include "common/ProgramSlot.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -13,10 +14,15 @@
 namespace compressor
 {
 
+    /** One of the ten programs: for each index that a program keeps (parameterTable's
+        inProgram), the value last passed for it. */
+    using CompressorProgram = ProgramSlot<numParameterIndices>;
+
     /** The channel's compressor: 16 index-based parameters, a filtered peak detector and a
     power-law gain computer.
 
-    Settings live in atomics; every setParameter derives a complete set of working values
+    Its 16 values are described by parameterTable and live in one array of atomics in
+    index order (an on/off value as 1 or 0); every setParameter derives a complete set of working values
     on the calling thread and hands it to the audio thread, which takes the newest set at
     the start of each block.
 */
@@ -88,28 +94,23 @@ namespace compressor
         CompressorSettings settingsSnapshot() const noexcept;
         void recalculate();
 
-        std::array<CompressorProgram, numPrograms> compressorPrograms;
+        /** Stores a value as setParameter does (the current program included), nothing else. */
+        void store (int index, float value) noexcept;
+        bool isOn (ParameterIndex index) const noexcept { return values[(size_t) index].load() != 0.0f; }
 
-        std::atomic<float> threshold { 0.6f }, ratio { 0.4f }, level { 0.0f }, attack { 0.2f },
-            release { 0.5f }, mix { 1.0f }, filterType { 0.0f }, freq { 0.5f }, width { 0.5f };
+        std::array<CompressorProgram, numPrograms> compressorPrograms;
+        std::array<std::atomic<float>, numParameters> values;
 
         // The gain meter's values, published for the editor.
         std::atomic<float> wetGain { 0.0f };
         std::atomic<float> currentGain { 0.0f };
 
-        std::atomic<bool> sideChain { false };
         std::atomic<float> sampleRate { 44100.0f };
 
         // Side-chain sections, envelope and level follower: owned by the audio thread.
         CompressorProcessing processing;
 
-        std::atomic<bool> filteredSolo { false };
-        std::atomic<float> levelReadout { 0.0f };
-        std::atomic<float> spareValue { 0.0f };
         std::atomic<int> curProgram { 0 };
-        std::atomic<bool> bypass { false }, grMode { false }, softKnee { false };
-
-        std::array<float, numParameters> defaultValues {};
 
         std::atomic<unsigned int> detectorResetGeneration { 0 }, prepareGeneration { 0 };
         unsigned int appliedDetectorReset = 0, appliedPrepare = 0;

@@ -1,4 +1,5 @@
 #include "CompressorWorkingValues.h"
+#include "CompressorParameterTable.h"
 
 #include <cmath>
 
@@ -12,7 +13,7 @@ namespace compressor
         w.thresholdGain = std::pow (10.0f, 2.0f * s.threshold - 2.0f);
 
         // Outside the normal range the slope is bent rather than clamped.
-        float slope = (float) ((double) s.ratio * 0.9);
+        float slope = (float) ((double) s.ratio * ratioScale);
 
         if (slope > 1.0f)
             slope = 16.0f * (slope - 1.0f) * (slope - 1.0f) + 1.0f;
@@ -22,8 +23,8 @@ namespace compressor
 
         const float makeUp = std::pow (10.0f, 2.0f * s.level);
 
-        w.attackCoeff = std::pow (10.0f, s.attack * -3.9f + -0.002f) * 44100.0f / s.sampleRate;
-        w.releaseCoeff = std::pow (10.0f, s.release * -2.9f + -2.0f) * 44100.0f / s.sampleRate;
+        w.attackCoeff = std::pow (10.0f, s.attack * attackExponentSlope + attackExponentOffset) * 44100.0f / s.sampleRate;
+        w.releaseCoeff = std::pow (10.0f, s.release * releaseExponentSlope + releaseExponentOffset) * 44100.0f / s.sampleRate;
 
         if (w.thresholdGain < 0.1f && slope < 0.0f)
             slope = w.thresholdGain * 15.0f * slope;

@@ -1,22 +1,24 @@
 #pragma once
 
+#include "CompressorParameterTable.h"
 #include "SideChainBiquad.h"
 
 namespace compressor
 {
 
-    /** The normalised settings that the working values are derived from. */
+    /** The normalised settings that the working values are derived from; by default the
+        construction values. */
     struct CompressorSettings
     {
-        float threshold = 0.6f;
-        float ratio = 0.4f;
-        float level = 0.0f;
-        float attack = 0.2f;
-        float release = 0.5f;
-        float mix = 1.0f;
-        float filterType = 0.0f;
-        float freq = 0.5f;
-        float width = 0.5f;
+        float threshold = defaultValueOf (thresholdIndex);
+        float ratio = defaultValueOf (ratioIndex);
+        float level = defaultValueOf (levelIndex);
+        float attack = defaultValueOf (attackIndex);
+        float release = defaultValueOf (releaseIndex);
+        float mix = defaultValueOf (mixIndex);
+        float filterType = defaultValueOf (filterTypeIndex);
+        float freq = defaultValueOf (freqIndex);
+        float width = defaultValueOf (widthIndex);
         float sampleRate = 44100.0f;
     };
 

@@ -3,7 +3,7 @@
 #include "EditorArtwork.h"
 #include "EditorZoom.h"
 #include "MeterValues.h"
-#include "common/ParameterUnits.h"
+#include "processor/ParameterUnits.h"
 #include "compressor/CompressorFilter.h"
 #include "processor/VeloraAudioProcessor.h"
 

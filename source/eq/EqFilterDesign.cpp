@@ -21,6 +21,12 @@ namespace
         return v[(size_t) index];
     }
 
+    /** A value on its engine scale (gain in dB, Q), or a frequency in Hz. */
+    double physical (const EqParameterSnapshot& v, P index) noexcept
+    {
+        return EqParameterTable::entries[(size_t) index].engine.hertzAt (value (v, index));
+    }
+
     /** Keeps a design frequency at or below a limit; below the limit it is returned as it is. */
     template <typename Frequency>
     Frequency limited (Frequency frequency, double limit, NyquistGuard guard) noexcept
@@ -138,8 +144,8 @@ namespace
 
     void designLfBand (const EqParameterSnapshot& v, float sampleRate, const Limits& limits, EqDesign& design)
     {
-        const auto frequency = (float) (30.0 + 270.0 * value (v, P::lowFreq));
-        const auto gain = (float) (24.0 * value (v, P::lowGain) - 12.0);
+        const auto frequency = (float) physical (v, P::lowFreq);
+        const auto gain = (float) physical (v, P::lowGain);
         auto t = EqShapeTables::lookupLfShape (frequency, std::abs (gain));
 
         // A cut uses the shape of the equal boost with both gains mirrored.
@@ -171,7 +177,6 @@ namespace
     struct MidBand
     {
         P frequency, gain, q;
-        double lowest, span;
         int column;
         EqDesign::Section section;
     };
@@ -179,13 +184,13 @@ namespace
     void designMidBand (const EqParameterSnapshot& v, const MidBand& band, float sampleRate,
                         const Limits& limits, EqDesign& design)
     {
-        const auto gain = (float) (24.0 * value (v, band.gain) - 12.0);
-        const auto knobQ = (float) (0.7 + 4.3 * value (v, band.q));
+        const auto gain = (float) physical (v, band.gain);
+        const auto knobQ = (float) physical (v, band.q);
         const float x = EqShapeTables::lookupMidQ (band.column, knobQ, std::abs (gain));
 
         if (std::abs (gain) > 0.01)
         {
-            const double centre = limited (band.lowest + band.span * value (v, band.frequency), limits.other, limits.guard);
+            const double centre = limited (physical (v, band.frequency), limits.other, limits.guard);
             const auto q = (float) ((double) (3.0f * x) + 0.1);
             design.sections[(size_t) band.section] = designPeakFilter (gain, peakOmega (2.0 * centre, sampleRate), q);
         }
@@ -197,8 +202,8 @@ namespace
 
     void designHfBand (const EqParameterSnapshot& v, float sampleRate, const Limits& limits, EqDesign& design)
     {
-        const auto frequency = std::max (2500.0f, (float) (2500.0 + 22500.0 * value (v, P::highFreq)));
-        const auto gain = (float) (24.0 * value (v, P::highGain) - 12.0);
+        const auto frequency = std::max (2500.0f, (float) physical (v, P::highFreq));
+        const auto gain = (float) physical (v, P::highGain);
         auto h = EqShapeTables::lookupHfShape (frequency, std::abs (gain));
 
         if (gain < 0.0f)
@@ -222,18 +227,18 @@ namespace
     {
         const Limits limits { maxLowPassFrequency (sampleRate), maxDesignFrequency (sampleRate), guard };
 
-        const double highPassFrequency = limited (10.0 + 190.0 * value (v, P::highpassFreq), limits.other, guard);
+        const double highPassFrequency = limited (physical (v, P::highpassFreq), limits.other, guard);
         design.sections[EqDesign::highPass] = designHighPass (highPassFrequency, sampleRate);
 
         designLfBand (v, sampleRate, limits, design);
 
-        designMidBand (v, { P::lowMidFreq, P::lowMidGain, P::lowMidQ, 50.0, 350.0, 0, EqDesign::lmfPeak }, sampleRate, limits, design);
-        designMidBand (v, { P::midFreq, P::midGain, P::midQ, 330.0, 2170.0, 1, EqDesign::mfPeak }, sampleRate, limits, design);
-        designMidBand (v, { P::highMidFreq, P::highMidGain, P::highMidQ, 1800.0, 14200.0, 2, EqDesign::hmfPeak }, sampleRate, limits, design);
+        designMidBand (v, { P::lowMidFreq, P::lowMidGain, P::lowMidQ, 0, EqDesign::lmfPeak }, sampleRate, limits, design);
+        designMidBand (v, { P::midFreq, P::midGain, P::midQ, 1, EqDesign::mfPeak }, sampleRate, limits, design);
+        designMidBand (v, { P::highMidFreq, P::highMidGain, P::highMidQ, 2, EqDesign::hmfPeak }, sampleRate, limits, design);
 
         designHfBand (v, sampleRate, limits, design);
 
-        const double lowPassFrequency = limited (5000.0 + 17000.0 * value (v, P::lowpassFreq), limits.lowPass, guard);
+        const double lowPassFrequency = limited (physical (v, P::lowpassFreq), limits.lowPass, guard);
         design.sections[EqDesign::lowPass] = designLowPass (lowPassFrequency, sampleRate);
     }
 }
@@ -308,6 +313,7 @@ EqDesign designEqualiser (const EqParameterSnapshot& values, float sampleRate, N
     designBands (values, sampleRate, guard, design);
 
     design.allpassCoefficient = -0.7995827f;
+    // The tools take this factor in dB (the table's label scale, -12..+12): 20 times the exponent.
     design.outgainFactor = (float) std::pow (10.0, 1.2 * values[P::outgain] - 0.6);
 
     design.bypassed = isOn (values, P::bypass);

@@ -3,33 +3,36 @@
 namespace EqParameterTable
 {
 
+    // clang-format off
     const std::array<Entry, numParameters> entries { {
-        { "LowFreq", 0.1852 },
-        { "LowGain", 0.5 },
-        { "LowMidFreq", 0.5 },
-        { "LowMidGain", 0.5 },
-        { "LowMidQ", 0.3023 },
-        { "MidFreq", 0.5 },
-        { "MidGain", 0.5 },
-        { "MidQ", 0.3023 },
-        { "HighMidFreq", 0.5 },
-        { "HighMidGain", 0.5 },
-        { "HighMidQ", 0.3023 },
-        { "HighFreq", 0.5 },
-        { "HighGain", 0.5 },
-        { "Outgain", 0.5 },
-        { "Bypass", 0.0 },
-        { "LMF_In", 1.0 },
-        { "MF_In", 1.0 },
-        { "HMF_In", 1.0 },
-        { "LPHP_In", 0.0 },
-        { "Lowcut_In", 1.0 },
-        { "LF_In", 1.0 },
-        { "Highcut_In", 1.0 },
-        { "HF_In", 1.0 },
-        { "HighpassFreq", 0.05684210526315789 },
-        { "LowpassFreq", 1.0 },
+        // name           default              kind              engine scale                     label scale
+        { "LowFreq",      0.1852,              Kind::continuous, { Unit::hertz, 30.0, 270.0 },    { Unit::hertz, 30.0, 270.0 } },
+        { "LowGain",      0.5,                 Kind::continuous, { Unit::decibels, -12.0, 24.0 }, { Unit::decibels, -12.0, 24.0 } },
+        { "LowMidFreq",   0.5,                 Kind::continuous, { Unit::hertz, 50.0, 350.0 },    { Unit::hertz, 50.0, 350.0 } },
+        { "LowMidGain",   0.5,                 Kind::continuous, { Unit::decibels, -12.0, 24.0 }, { Unit::decibels, -12.0, 24.0 } },
+        { "LowMidQ",      0.3023,              Kind::continuous, { Unit::quality, 0.7, 4.3 },     { Unit::quality, 0.7, 4.3 } },
+        { "MidFreq",      0.5,                 Kind::continuous, { Unit::hertz, 330.0, 2170.0 },  { Unit::hertz, 330.0, 2170.0 } },
+        { "MidGain",      0.5,                 Kind::continuous, { Unit::decibels, -12.0, 24.0 }, { Unit::decibels, -12.0, 24.0 } },
+        { "MidQ",         0.3023,              Kind::continuous, { Unit::quality, 0.7, 4.3 },     { Unit::quality, 0.7, 4.3 } },
+        { "HighMidFreq",  0.5,                 Kind::continuous, { Unit::kilohertz, 1.8, 14.2 },  { Unit::kilohertz, 1.8, 14.2 } },
+        { "HighMidGain",  0.5,                 Kind::continuous, { Unit::decibels, -12.0, 24.0 }, { Unit::decibels, -12.0, 24.0 } },
+        { "HighMidQ",     0.3023,              Kind::continuous, { Unit::quality, 0.7, 4.3 },     { Unit::quality, 0.7, 4.3 } },
+        { "HighFreq",     0.5,                 Kind::continuous, { Unit::kilohertz, 2.5, 22.5 },  { Unit::kilohertz, 2.5, 22.5 } },
+        { "HighGain",     0.5,                 Kind::continuous, { Unit::decibels, -12.0, 24.0 }, { Unit::decibels, -12.0, 24.0 } },
+        { "Outgain",      0.5,                 Kind::continuous, { Unit::none, 0.0, 0.0 },        { Unit::decibels, -12.0, 24.0 } },
+        { "Bypass",       0.0,                 Kind::onOff,      { Unit::none, 0.0, 0.0 },        { Unit::none, 0.0, 0.0 } },
+        { "LMF_In",       1.0,                 Kind::onOff,      { Unit::none, 0.0, 0.0 },        { Unit::none, 0.0, 0.0 } },
+        { "MF_In",        1.0,                 Kind::onOff,      { Unit::none, 0.0, 0.0 },        { Unit::none, 0.0, 0.0 } },
+        { "HMF_In",       1.0,                 Kind::onOff,      { Unit::none, 0.0, 0.0 },        { Unit::none, 0.0, 0.0 } },
+        { "LPHP_In",      0.0,                 Kind::onOff,      { Unit::none, 0.0, 0.0 },        { Unit::none, 0.0, 0.0 } },
+        { "Lowcut_In",    1.0,                 Kind::onOff,      { Unit::none, 0.0, 0.0 },        { Unit::none, 0.0, 0.0 } },
+        { "LF_In",        1.0,                 Kind::onOff,      { Unit::none, 0.0, 0.0 },        { Unit::none, 0.0, 0.0 } },
+        { "Highcut_In",   1.0,                 Kind::onOff,      { Unit::none, 0.0, 0.0 },        { Unit::none, 0.0, 0.0 } },
+        { "HF_In",        1.0,                 Kind::onOff,      { Unit::none, 0.0, 0.0 },        { Unit::none, 0.0, 0.0 } },
+        { "HighpassFreq", 0.05684210526315789, Kind::continuous, { Unit::hertz, 10.0, 190.0 },    { Unit::hertz, 30.0, 270.0 } },
+        { "LowpassFreq",  1.0,                 Kind::continuous, { Unit::kilohertz, 5.0, 17.0 },  { Unit::kilohertz, 2.5, 22.5 } },
     } };
+    // clang-format on
 
     int indexOf (const juce::String& name) noexcept
     {
@@ -45,25 +48,15 @@ namespace EqParameterTable
         if (index < 0 || index >= numParameters)
             return "0.0";
 
-        const juce::String name (entries[(size_t) index].name);
+        const auto& scale = entries[(size_t) index].engine;
 
-        // The tests run in this order, so "Outgain" (no capital G) falls through to the plain value.
-        if (name.contains ("Q"))
-            return juce::String (0.7 + 4.3 * value, 1);
-
-        if (name.contains ("Gain"))
-            return juce::String (24.0 * value - 12.0, 1) + " dB";
-
-        switch (index)
+        switch (scale.unit)
         {
-            case lowFreq: return juce::String (30.0 + 270.0 * value, 1) + " Hz";
-            case lowMidFreq: return juce::String (50.0 + 350.0 * value, 1) + " Hz";
-            case midFreq: return juce::String (330.0 + 2170.0 * value, 1) + " Hz";
-            case highMidFreq: return juce::String (1.8 + 14.2 * value, 1) + " kHz";
-            case highFreq: return juce::String (2.5 + 22.5 * value, 1) + " kHz";
-            case highpassFreq: return juce::String (10.0 + 190.0 * value, 1) + " Hz";
-            case lowpassFreq: return juce::String (5.0 + 17.0 * value, 1) + " kHz";
-            default: break;
+            case Unit::quality: return juce::String (scale.at (value), 1);
+            case Unit::decibels: return juce::String (scale.at (value), 1) + " dB";
+            case Unit::hertz: return juce::String (scale.at (value), 1) + " Hz";
+            case Unit::kilohertz: return juce::String (scale.at (value), 1) + " kHz";
+            case Unit::none: break;
         }
 
         return juce::String (value, 1);

@@ -5,6 +5,7 @@
 #include "EqParameterTable.h"
 #include "EqSignalPath.h"
 #include "common/DesignHandOver.h"
+#include "common/ProgramSlot.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -91,17 +92,12 @@ public:
 
 private:
     using AtomicValues = std::array<std::atomic<double>, EqParameterTable::numParameters>;
-
-    struct EqProgram
-    {
-        juce::String name;
-        AtomicValues values;
-    };
+    using Program = ProgramSlot<EqParameterTable::numParameters>;
 
     EqParameterSnapshot snapshotValues() const noexcept;
 
     AtomicValues parameterValues;
-    std::array<EqProgram, numPrograms> programs;
+    std::array<Program, numPrograms> programs;
     std::atomic<int> currentProgram { 0 };
     std::atomic<float> sampleRate { 44100.0f };
     std::atomic<unsigned int> allpassResetGeneration { 0 };

@@ -31,6 +31,10 @@ namespace HostParameters
     inline constexpr const char* oversampling = "oversampling";
     inline constexpr const char* phaseInvert = "phaseInvert";
 
+    /** The number of host parameters: four for the compressor, the equaliser's 25, then the
+        processor's own twelve. */
+    inline constexpr int numParameters = 41;
+
     /** Host index of the equaliser's first parameter; equaliser index = host index - 4. */
     inline constexpr int firstEqualiserIndex = 4;
 

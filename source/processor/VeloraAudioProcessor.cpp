@@ -1,7 +1,7 @@
 #include "VeloraAudioProcessor.h"
 
 #include "HostParameters.h"
-#include "common/ParameterUnits.h"
+#include "ParameterUnits.h"
 #include "common/StoredText.h"
 #include "compressor/CompressorFilter.h"
 #include "editor/VeloraAudioProcessorEditor.h"
@@ -68,17 +68,17 @@ VeloraAudioProcessor::VeloraAudioProcessor()
     compressorEngine->setParameter (HostParameters::compressorGrModeIndex, 1.0f);
     JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
+    jassert (getParameters().size() == HostParameters::numParameters);
+
     for (auto* parameter : getParameters())
     {
         auto* withId = dynamic_cast<juce::RangedAudioParameter*> (parameter);
         jassert (withId != nullptr);
 
-        const auto& id = withId->getParameterID();
-
         for (int slot = 0; slot < 3; ++slot)
-            programs[(size_t) slot].values.set (id, (double) withId->getDefaultValue());
+            programs[(size_t) slot].values[(size_t) parameter->getParameterIndex()].store ((double) withId->getDefaultValue());
 
-        parameters->addParameterListener (id, this);
+        parameters->addParameterListener (withId->getParameterID(), this);
     }
 
     values.gateThreshold = parameters->getRawParameterValue (HostParameters::gateThreshold);
@@ -207,6 +207,16 @@ VeloraAudioProcessor::Readings VeloraAudioProcessor::getReadings() const noexcep
     r.compressorGain = compressorEngine->getCurrentGain();
     r.compressorWetGain = compressorEngine->getWetGain();
     return r;
+}
+
+const EqDesign& VeloraAudioProcessor::getEqualiserDesign() const noexcept
+{
+    return eqEngine->getCurrentDesign();
+}
+
+float VeloraAudioProcessor::getEqualiserDesignRate() const noexcept
+{
+    return eqEngine->getDesignSampleRate();
 }
 
 void VeloraAudioProcessor::resetPeakHolds()
@@ -516,13 +526,13 @@ void VeloraAudioProcessor::setCurrentProgram (int index)
 
     currentProgram = index;
 
-    // Values by position; a slot with fewer values sets the rest to 0.
+    // Values by host index; a slot without defaults sets every parameter to 0.
     const auto& slotValues = programs[(size_t) index].values;
     const auto& hostParameters = getParameters();
 
     for (int k = 0; k < hostParameters.size(); ++k)
     {
-        const float v = k < slotValues.size() ? (float) (double) slotValues.getValueAt (k) : 0.0f;
+        const float v = (float) slotValues[(size_t) k].load();
         hostParameters[k]->setValue (v);
         hostParameters[k]->sendValueChangedMessageToListeners (v);
     }

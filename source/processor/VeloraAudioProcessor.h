@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HalfBandFilter.h"
+#include "HostParameters.h"
 #include "NoiseGate.h"
 #include "PeakHold.h"
 #include "common/ProgramSlot.h"
@@ -13,6 +14,7 @@
 #include <memory>
 
 class OrvelEqAudioProcessor;
+struct EqDesign;
 
 namespace compressor
 {
@@ -91,8 +93,19 @@ public:
         float compressorWetGain = 1.0f; // its resting gain: make-up times mix
     };
 
-    /** Any thread; each reading is as fresh as its own last write. */
+    /** Any thread; each reading is as fresh as its own last write.
+
+        The editor's needle and the renderer's report both derive the gain reduction from
+        compressorGain and compressorWetGain, and keep their own formulas: the needle's is
+        fixed behaviour (gain / (wet + 0.0001) in float dB, the offset guarding a silent
+        make-up), the report's is the exact figure in double, 0 where nothing is reduced.
+        One shared function would move one of them (by 0.09 dB at a 1 % mix). */
     Readings getReadings() const noexcept;
+
+    /** The equaliser's latest design and the rate it was made for, for plots and inspection
+        while no other thread changes a parameter. */
+    const EqDesign& getEqualiserDesign() const noexcept;
+    float getEqualiserDesignRate() const noexcept;
 
     /** The same readings one at a time (any thread). */
     PeakHold getOutputPeakLeft() const noexcept { return outputPeakLeft.load(); }
@@ -192,7 +205,8 @@ private:
     std::unique_ptr<HalfBandFilter> upsamplerLeft, upsamplerRight, downsamplerLeft, downsamplerRight;
     std::unique_ptr<juce::AudioProcessorValueTreeState> parameters;
     juce::UndoManager undoManager { 30000, 30 };
-    std::array<ProgramSlot, numPrograms> programs;
+    // Slots 0 to 2 hold the defaults, the others 0 for every parameter.
+    std::array<ProgramSlot<HostParameters::numParameters>, numPrograms> programs;
     std::atomic<int> currentProgram { 0 };
     std::atomic<int> storedSampleRate { 44100 };
     std::atomic<int> storedBlockSize { 1024 };

@@ -1,6 +1,6 @@
 // The value-label texts, their single-precision steps, and the inverse the tools use.
 
-#include "common/ParameterUnits.h"
+#include "processor/ParameterUnits.h"
 
 #include <gtest/gtest.h>
 

@@ -136,18 +136,17 @@ namespace
 
     bool metersAreFinite (VeloraAudioProcessor& p)
     {
-        auto& compressor = p.getCompressorEngine();
-        return std::isfinite (p.getOutputPeakLeft().level) && std::isfinite (p.getOutputPeakRight().level)
-            && std::isfinite (p.getGateGain()) && std::isfinite (compressor.getCurrentGain())
-            && std::isfinite (compressor.getWetGain());
+        const auto r = p.getReadings();
+        return std::isfinite (r.outputPeakLeft.level) && std::isfinite (r.outputPeakRight.level)
+            && std::isfinite (r.gateGain) && std::isfinite (r.compressorGain) && std::isfinite (r.compressorWetGain);
     }
 
     std::string meterText (VeloraAudioProcessor& p)
     {
-        auto& compressor = p.getCompressorEngine();
-        return "peaks " + std::to_string (p.getOutputPeakLeft().level) + " / " + std::to_string (p.getOutputPeakRight().level)
-            + ", gate gain " + std::to_string (p.getGateGain()) + ", compressor gain " + std::to_string (compressor.getCurrentGain())
-            + ", make-up " + std::to_string (compressor.getWetGain());
+        const auto r = p.getReadings();
+        return "peaks " + std::to_string (r.outputPeakLeft.level) + " / " + std::to_string (r.outputPeakRight.level)
+            + ", gate gain " + std::to_string (r.gateGain) + ", compressor gain " + std::to_string (r.compressorGain)
+            + ", make-up " + std::to_string (r.compressorWetGain);
     }
 
     float peakOf (const juce::AudioBuffer<float>& b)
@@ -453,7 +452,7 @@ TEST_P (BadSample, LeavesNoTraceOnceItsBlockIsOver)
     {
         EXPECT_EQ (used->getGateGain(), fresh->getGateGain());
         EXPECT_EQ (used->getCompressorEngine().getEnvelope(), fresh->getCompressorEngine().getEnvelope());
-        EXPECT_EQ (used->getCompressorEngine().getCurrentGain(), fresh->getCompressorEngine().getCurrentGain());
+        EXPECT_EQ (used->getReadings().compressorGain, fresh->getReadings().compressorGain);
     }
 }
 

@@ -7,8 +7,7 @@
 #include "RenderJob.h"
 #include "StateDocument.h"
 
-#include "compressor/CompressorFilter.h"
-#include "eq/OrvelEqAudioProcessor.h"
+#include "eq/EqDesign.h"
 #include "processor/HostParameters.h"
 #include "processor/VeloraAudioProcessor.h"
 
@@ -48,7 +47,7 @@ namespace FileRender
             if (EqPlot::highestFrequency (hostRate) < EqPlot::maximumFrequency)
                 caption << ", drawn up to the output's " << formatRate (hostRate / 2.0) << " Hz";
 
-            const auto& design = processor.getEqEngine().getCurrentDesign();
+            const auto& design = processor.getEqualiserDesign();
 
             if (design.bypassed)
                 caption << ", bypassed";
@@ -203,13 +202,12 @@ namespace FileRender
         if (job.plot != juce::File())
         {
             report.plotFile = job.plot;
-            const auto& eq = processor.getEqEngine();
-            const double designRate = (double) eq.getDesignSampleRate();
+            const double designRate = (double) processor.getEqualiserDesignRate();
             auto* eqOn = processor.getParameterTree().getRawParameterValue (HostParameters::eqOn);
 
             // With the stage switched off the audio does not pass the equaliser at all.
             const bool stageRuns = eqOn == nullptr || eqOn->load() != 0.0f;
-            plot = EqPlot().draw (stageRuns ? &eq.getCurrentDesign() : nullptr, designRate, sampleRate,
+            plot = EqPlot().draw (stageRuns ? &processor.getEqualiserDesign() : nullptr, designRate, sampleRate,
                                   plotCaption (processor, designRate, sampleRate));
 
             outputs.add (job.plot, [&] (const juce::File& f)

@@ -1,17 +1,34 @@
 #include "ParameterCatalogue.h"
 
 #include "ParameterValue.h"
-#include "common/ParameterUnits.h"
+#include "processor/ParameterUnits.h"
 #include "eq/EqParameterTable.h"
 #include "processor/VeloraAudioProcessor.h"
 
 namespace
 {
+    const EqParameterTable::Entry* equaliserEntry (const juce::String& id)
+    {
+        const int index = EqParameterTable::indexOf (id);
+        return index >= 0 ? &EqParameterTable::entries[(size_t) index] : nullptr;
+    }
+
     // The equaliser's on/off values are floats on the host side; it counts only 1.0 as on.
     bool isEqualiserSwitch (const juce::String& id)
     {
-        const int index = EqParameterTable::indexOf (id);
-        return index >= EqParameterTable::bypass && index <= EqParameterTable::hfIn;
+        const auto* e = equaliserEntry (id);
+        return e != nullptr && e->kind == EqParameterTable::Kind::onOff;
+    }
+
+    // A label whose scale is not the one the equaliser designs with (its corner frequencies).
+    bool readsOnItsOwnLabelScale (const juce::String& id)
+    {
+        const auto* e = equaliserEntry (id);
+
+        if (e == nullptr || e->engine.unit == EqParameterTable::Unit::none)
+            return false;
+
+        return e->label.unit != e->engine.unit || e->label.lowest != e->engine.lowest || e->label.span != e->engine.span;
     }
 }
 
@@ -69,7 +86,7 @@ juce::String ParameterCatalogue::describe (double sampleRate) const
         if (scale->needsSampleRate)
             text << " at " << juce::String (juce::roundToInt (sampleRate)) << " Hz";
 
-        if (e.id == "HighpassFreq" || e.id == "LowpassFreq")
+        if (readsOnItsOwnLabelScale (e.id))
             text << " (label scale)";
 
         text << "\n";

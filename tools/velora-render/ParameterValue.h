@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ParameterCatalogue.h"
-#include "common/ParameterUnits.h"
+#include "processor/ParameterUnits.h"
 
 #include <juce_core/juce_core.h>
 

@@ -11,6 +11,8 @@
     The label numbers are in the units the labels show (Hz or kHz, dB, ms, a ratio, a
     plain Q). The HighpassFreq and LowpassFreq labels use their own scales (30..300 Hz and
     2.5..25 kHz), not the equaliser's corner frequencies; everything here follows the labels.
+    The engines' parameters take their scales from the engines' tables (EqParameterTable's
+    label scales, CompressorParameterTable's constants); the processor's own are here.
 */
 namespace ParameterUnits
 {

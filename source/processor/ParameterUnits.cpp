@@ -1,6 +1,10 @@
 #include "ParameterUnits.h"
 
-#include <array>
+#include "HostParameters.h"
+#include "compressor/CompressorParameterTable.h"
+#include "eq/EqParameterTable.h"
+
+#include <vector>
 
 namespace ParameterUnits
 {
@@ -19,55 +23,79 @@ namespace ParameterUnits
 
         struct Entry
         {
-            const char* id;
+            juce::String id;
             Scale scale;
             Formula formula;
             const char* suffix;
             double offset = 0.0, slope = 0.0;
         };
 
-        constexpr Scale hertz { Unit::hertz, 1, true, false };
-        constexpr Scale kilohertz { Unit::kilohertz, 1, true, false };
         constexpr Scale decibels { Unit::decibels, 1, true, false };
-        constexpr Scale quality { Unit::quality, 1, true, false };
         constexpr Scale millis { Unit::milliseconds, 1, true, false };
         constexpr Scale ratio { Unit::ratio, 1, true, false };
         constexpr Scale rateMillis { Unit::milliseconds, 2, true, true };
-        constexpr Scale unlabelledDecibels { Unit::decibels, 1, false, false };
 
-        const std::array<Entry, 26> entries { {
-            { "HighpassFreq", hertz, Formula::linear, " Hz", 30.0, 270.0 },
-            { "LowpassFreq", kilohertz, Formula::linear, " kHz", 2.5, 22.5 },
-            { "HighGain", decibels, Formula::linear, " dB", -12.0, 24.0 },
-            { "HighFreq", kilohertz, Formula::linear, " kHz", 2.5, 22.5 },
-            { "HighMidGain", decibels, Formula::linear, " dB", -12.0, 24.0 },
-            { "HighMidFreq", kilohertz, Formula::linear, " kHz", 1.8, 14.2 },
-            { "HighMidQ", quality, Formula::linear, "", 0.7, 4.3 },
-            { "MidGain", decibels, Formula::linear, " dB", -12.0, 24.0 },
-            { "MidFreq", hertz, Formula::linear, " Hz", 330.0, 2170.0 },
-            { "MidQ", quality, Formula::linear, "", 0.7, 4.3 },
-            { "LowMidGain", decibels, Formula::linear, " dB", -12.0, 24.0 },
-            { "LowMidFreq", hertz, Formula::linear, " Hz", 50.0, 350.0 },
-            { "LowMidQ", quality, Formula::linear, "", 0.7, 4.3 },
-            { "LowGain", decibels, Formula::linear, " dB", -12.0, 24.0 },
-            { "LowFreq", hertz, Formula::linear, " Hz", 30.0, 270.0 },
-            { "gateThreshold", decibels, Formula::linear, " dB", -100.0, 100.0 },
-            { "gateRange", decibels, Formula::linear, " dB", 3.0, 47.0 },
-            { "gateAttack", millis, Formula::linear, " ms", 1.0, 49.0 },
-            { "gateRelease", millis, Formula::linear, " ms", 1.0, 999.0 },
-            { "compThreshold", decibels, Formula::linear, " dB", -40.0, 40.0 },
-            { "compRatio", ratio, Formula::ratio, ":1" },
-            { "compAttack", rateMillis, Formula::attackTime, " ms" },
-            { "compRelease", rateMillis, Formula::releaseTime, " ms" },
-            { "inputGain", decibels, Formula::inputGain, " dB" },
-            { "outputGain", decibels, Formula::outputGain, "" },
-            // No label: the equaliser's own output factor, 10^(1.2 v - 0.6), as dB.
-            { "Outgain", unlabelledDecibels, Formula::linear, "", -12.0, 24.0 },
-        } };
+        /** The equaliser's parameters on their label scales, from its table. */
+        void addEqualiserEntries (std::vector<Entry>& list)
+        {
+            using namespace EqParameterTable;
+
+            for (int i = 0; i < numParameters; ++i)
+            {
+                const auto& e = entries[(size_t) i];
+                const auto& label = e.label;
+
+                // The panel has no knob for the output factor: the tools still take it in dB.
+                const bool hasLabel = i != outgain;
+
+                switch (label.unit)
+                {
+                    case EqParameterTable::Unit::hertz:
+                        list.push_back ({ e.name, { Unit::hertz, 1, hasLabel, false }, Formula::linear, " Hz", label.lowest, label.span });
+                        break;
+                    case EqParameterTable::Unit::kilohertz:
+                        list.push_back ({ e.name, { Unit::kilohertz, 1, hasLabel, false }, Formula::linear, " kHz", label.lowest, label.span });
+                        break;
+                    case EqParameterTable::Unit::decibels:
+                        list.push_back ({ e.name, { Unit::decibels, 1, hasLabel, false }, Formula::linear, hasLabel ? " dB" : "", label.lowest, label.span });
+                        break;
+                    case EqParameterTable::Unit::quality:
+                        list.push_back ({ e.name, { Unit::quality, 1, hasLabel, false }, Formula::linear, "", label.lowest, label.span });
+                        break;
+                    case EqParameterTable::Unit::none: break;
+                }
+            }
+        }
+
+        std::vector<Entry> makeEntries()
+        {
+            std::vector<Entry> list;
+            addEqualiserEntries (list);
+
+            const auto& threshold = compressor::parameterTable[(size_t) HostParameters::compressorThresholdIndex];
+
+            list.push_back ({ HostParameters::gateThreshold, decibels, Formula::linear, " dB", -100.0, 100.0 });
+            list.push_back ({ HostParameters::gateRange, decibels, Formula::linear, " dB", 3.0, 47.0 });
+            list.push_back ({ HostParameters::gateAttack, millis, Formula::linear, " ms", 1.0, 49.0 });
+            list.push_back ({ HostParameters::gateRelease, millis, Formula::linear, " ms", 1.0, 999.0 });
+            list.push_back ({ HostParameters::compThreshold, decibels, Formula::linear, " dB", threshold.lowest, threshold.span });
+            list.push_back ({ HostParameters::compRatio, ratio, Formula::ratio, ":1" });
+            list.push_back ({ HostParameters::compAttack, rateMillis, Formula::attackTime, " ms" });
+            list.push_back ({ HostParameters::compRelease, rateMillis, Formula::releaseTime, " ms" });
+            list.push_back ({ HostParameters::inputGain, decibels, Formula::inputGain, " dB" });
+            list.push_back ({ HostParameters::outputGain, decibels, Formula::outputGain, "" });
+            return list;
+        }
+
+        const std::vector<Entry>& allEntries()
+        {
+            static const std::vector<Entry> entries = makeEntries();
+            return entries;
+        }
 
         const Entry* findEntry (const juce::String& parameterId) noexcept
         {
-            for (const auto& e : entries)
+            for (const auto& e : allEntries())
                 if (parameterId == e.id)
                     return &e;
 
@@ -82,8 +110,11 @@ namespace ParameterUnits
             return 1000.0 / (double) (k * rate);
         }
 
-        double attackExponent (double v) { return -(double) 3.9f * v - (double) 0.002f; }
-        double releaseExponent (double v) { return -(double) 2.9f * v - 2.0; }
+        double attackExponent (double v) { return (double) compressor::attackExponentSlope * v + (double) compressor::attackExponentOffset; }
+        double releaseExponent (double v) { return (double) compressor::releaseExponentSlope * v + (double) compressor::releaseExponentOffset; }
+
+        // The label forms the slope from the single-precision ratio constant.
+        constexpr double labelRatioScale = (double) (float) compressor::ratioScale;
 
         /** The label number; the rate is only read by the compressor times. */
         double forward (const Entry& e, double v, float rate)
@@ -94,7 +125,7 @@ namespace ParameterUnits
                     return e.offset + e.slope * v;
 
                 case Formula::ratio: {
-                    const float scaled = (float) (v * -(double) 0.9f);
+                    const float scaled = (float) (v * -labelRatioScale);
                     return (double) (1.0f / (1.0f + scaled));
                 }
 
@@ -121,9 +152,9 @@ namespace ParameterUnits
             switch (e.formula)
             {
                 case Formula::linear: return (x - e.offset) / e.slope;
-                case Formula::ratio: return (1.0 - 1.0 / x) / (double) 0.9f;
-                case Formula::attackTime: return -(std::log10 (1000.0 / (x * (double) rate)) + (double) 0.002f) / (double) 3.9f;
-                case Formula::releaseTime: return -(std::log10 (1000.0 / (x * (double) rate)) + 2.0) / (double) 2.9f;
+                case Formula::ratio: return (1.0 - 1.0 / x) / labelRatioScale;
+                case Formula::attackTime: return -(std::log10 (1000.0 / (x * (double) rate)) - (double) compressor::attackExponentOffset) / -(double) compressor::attackExponentSlope;
+                case Formula::releaseTime: return -(std::log10 (1000.0 / (x * (double) rate)) - (double) compressor::releaseExponentOffset) / -(double) compressor::releaseExponentSlope;
                 case Formula::inputGain: return x < 0.0 ? (x + 100.0) / 200.0 : 0.5 + x / 48.0;
                 case Formula::outputGain: return x < 0.0 ? juce::jmin (0.75, (x + 100.0) / 133.333) : 0.75 + x / 48.0;
             }
