@@ -15,11 +15,29 @@ using namespace EqKernels;
 
 namespace
 {
+    /** True when every active section's x1, x2 hold, bit for bit, the y1, y2 of the active
+        section before it. */
+    bool inputMemoryChained (const BlockPlan& plan) noexcept
+    {
+        const auto same = [] (__m128d a, __m128d b)
+        { return _mm_movemask_epi8 (_mm_cmpeq_epi32 (_mm_castpd_si128 (a), _mm_castpd_si128 (b))) == 0xffff; };
+
+        for (int k = 1; k < plan.numActive; ++k)
+            if (! (same (plan.lanes[k].x1, plan.lanes[k - 1].y1) && same (plan.lanes[k].x2, plan.lanes[k - 1].y2)))
+                return false;
+
+        return true;
+    }
+
     template <bool stereo>
     void runBlock (BlockPlan& plan, Allpass& allpass, const Channels& io, int numSamples, __m128 gain,
                    DrawStrands strands0, DrawStrands strands1, double* links, std::uint64_t* draws) noexcept
     {
-        const int warmUp = std::min (2, numSamples);
+        // The pipelined passes take each section's input memory from the section before it.
+        // Where a section's own memory differs (the first block after the active sections
+        // changed, or after a reset), the first two samples run one at a time and make them
+        // agree; otherwise they already do (the last block left them so) and nothing needs it.
+        const int warmUp = inputMemoryChained (plan) ? 0 : std::min (2, numSamples);
 
         for (int n = 0; n < warmUp; ++n)
             runPlainSample<stereo> (plan, allpass, io, n, gain, strands0, strands1);
