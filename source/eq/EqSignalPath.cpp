@@ -160,6 +160,26 @@ void EqSignalPath::clearAllpass() noexcept
 
 void EqSignalPath::clearNonFiniteState() noexcept
 {
+#if VELORA_SSE2
+    // Nearly always all of it is finite: one look at every value at once (x − x is 0 for a
+    // finite x and not a number otherwise) before any section is looked at on its own.
+    __m128d bad = _mm_setzero_pd();
+
+    for (const auto& s : sections)
+        for (const double* v : { s.x1, s.x2, s.y1, s.y2 })
+        {
+            const __m128d lanes = _mm_load_pd (v);
+            const __m128d difference = _mm_sub_pd (lanes, lanes);
+            bad = _mm_or_pd (bad, _mm_cmpunord_pd (difference, difference));
+        }
+
+    const __m128 allpassLanes = _mm_sub_ps (_mm_load_ps (allpass.x1), _mm_load_ps (allpass.x1));
+    const __m128 allpassOutputs = _mm_sub_ps (_mm_load_ps (allpass.y1), _mm_load_ps (allpass.y1));
+
+    if (_mm_movemask_pd (bad) == 0 && _mm_movemask_ps (_mm_cmpunord_ps (allpassLanes, allpassOutputs)) == 0)
+        return;
+#endif
+
     for (auto& s : sections)
         for (int lane = 0; lane < 2; ++lane)
             if (! (std::isfinite (s.x1[lane]) && std::isfinite (s.x2[lane]) && std::isfinite (s.y1[lane]) && std::isfinite (s.y2[lane])))
