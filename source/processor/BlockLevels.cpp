@@ -50,8 +50,6 @@ namespace BlockLevels
         const __m128 absMask = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
         const __m128 largest = _mm_set1_ps (3.40282347e38f);
         const __m128d offset = _mm_set1_pd (denormalOffset);
-        // Lanes 1 and 3 of four take the offset.
-        const __m128 oddLanes = _mm_castsi128_ps (_mm_set_epi32 (-1, 0, -1, 0));
         __m128 peakA = _mm_setzero_ps(), peakB = _mm_setzero_ps(), bad = _mm_setzero_ps();
 
         const auto stepFour = [&] (float* p, __m128& peak)
@@ -67,10 +65,10 @@ namespace BlockLevels
 
             if (offsetOddSamples)
             {
-                const __m128 low = _mm_cvtpd_ps (_mm_add_pd (_mm_cvtps_pd (x), offset));
-                const __m128 high = _mm_cvtpd_ps (_mm_add_pd (_mm_cvtps_pd (_mm_movehl_ps (x, x)), offset));
-                const __m128 shifted = _mm_movelh_ps (low, high);
-                x = _mm_or_ps (_mm_and_ps (oddLanes, shifted), _mm_andnot_ps (oddLanes, x));
+                // Samples 1 and 3 to double and back with the offset, then between 0 and 2 again.
+                const __m128 odd = _mm_shuffle_ps (x, x, _MM_SHUFFLE (3, 1, 3, 1));
+                const __m128 even = _mm_shuffle_ps (x, x, _MM_SHUFFLE (2, 0, 2, 0));
+                x = _mm_unpacklo_ps (even, _mm_cvtpd_ps (_mm_add_pd (_mm_cvtps_pd (odd), offset)));
             }
 
             _mm_storeu_ps (p, x);
