@@ -46,7 +46,7 @@ int main (int argc, char** argv)
         // meaningless: say so through the exit status too.
         if (PeerChain::failedChecks())
         {
-            std::cerr << "VeloraBench: the peer chain failed its checks; no comparison was made\n";
+            std::cerr << "VeloraBench: a peer chain failed its checks; it was left out of the comparison\n";
             status = 2;
         }
 

@@ -19,8 +19,13 @@ namespace BenchmarkNames
 
     inline constexpr const char* renderBatch = "velora_render_8_files";
 
+    // LSP's chain (the names from before the other suites), then x42's and Calf's.
     inline constexpr const char* peerChain = "peer_chain_1x";
     inline constexpr const char* peerChainLive = "peer_chain_1x_32";
+    inline constexpr const char* peerX42Chain = "peer_x42_chain_1x";
+    inline constexpr const char* peerX42ChainLive = "peer_x42_chain_1x_32";
+    inline constexpr const char* peerCalfChain = "peer_calf_chain_1x";
+    inline constexpr const char* peerCalfChainLive = "peer_calf_chain_1x_32";
     inline constexpr const char* peerGate = "peer_gate_1x";
     inline constexpr const char* peerCompressor = "peer_compressor_1x";
     inline constexpr const char* peerEqualiser = "peer_equaliser_1x";

@@ -1,12 +1,10 @@
 #include "PeerChain.h"
 
+#include <array>
 #include <cmath>
 
 namespace
 {
-    constexpr const char* uriPrefix = "http://lsp-plug.in/plugins/lv2/";
-    constexpr const char* pluginNames[PeerChain::numStages] = { "gate_stereo", "compressor_stereo", "para_equalizer_x16_stereo" };
-
     /** One hosted parameter, found by its name: the value is the text the parameter
         parses, a number in the port's own unit or the label of an enumeration. */
     struct PeerSetting
@@ -17,10 +15,10 @@ namespace
         const char* meaning;
     };
 
-    // Settings close to the channel's own: gate open on the programme, compressor working
-    // on every block, and eight of the sixteen equaliser bands active (the rest stay off,
-    // as they are by default).
-    const PeerSetting peerSettings[] = {
+    // Settings close to the channel's own in every suite: gate open on the programme,
+    // compressor at -28 dB and 4:1 working on every block, and the equaliser with a high-pass
+    // at 80 Hz, a low-pass at 18 kHz, two shelves and four bells active.
+    const PeerSetting lspSettings[] = {
         { PeerChain::gate, "Curve threshold", "0.01", "-40 dB, below the programme" },
         { PeerChain::gate, "Reduction", "0.0631", "-24 dB when closed" },
         { PeerChain::gate, "Attack", "5", "ms" },
@@ -63,15 +61,132 @@ namespace
         { PeerChain::equaliser, "Quality factor 7", "0.707", "" },
     };
 
+    // x42's suite has no gate. Its compressor takes the ratio as a 0..1 control and makes up
+    // the gain it takes.
+    const PeerSetting x42Settings[] = {
+        { PeerChain::compressor, "Threshold", "-28", "dB" },
+        { PeerChain::compressor, "Ratio", "0.75", "" },
+        { PeerChain::compressor, "Attack Time", "0.01", "s" },
+        { PeerChain::compressor, "Release Time", "0.1", "s" },
+
+        { PeerChain::equaliser, "Highpass", "1", "on" },
+        { PeerChain::equaliser, "Highpass Frequency", "80", "Hz" },
+        { PeerChain::equaliser, "HighPass Resonance", "0.7", "" },
+        { PeerChain::equaliser, "Lowpass", "1", "on" },
+        { PeerChain::equaliser, "Lowpass Frequency", "18000", "Hz" },
+        { PeerChain::equaliser, "LowPass Resonance", "0.7", "" },
+        { PeerChain::equaliser, "Lowshelf Frequency", "100", "Hz" },
+        { PeerChain::equaliser, "Lowshelf Gain", "3", "dB" },
+        { PeerChain::equaliser, "Frequency 1", "250", "Hz" },
+        { PeerChain::equaliser, "Gain 1", "-2", "dB" },
+        { PeerChain::equaliser, "Frequency 2", "1000", "Hz" },
+        { PeerChain::equaliser, "Gain 2", "2", "dB" },
+        { PeerChain::equaliser, "Frequency 3", "3500", "Hz" },
+        { PeerChain::equaliser, "Gain 3", "-3", "dB" },
+        { PeerChain::equaliser, "Frequency 4", "8000", "Hz" },
+        { PeerChain::equaliser, "Gain 4", "2", "dB" },
+        { PeerChain::equaliser, "Highshelf Frequency", "10000", "Hz" },
+        { PeerChain::equaliser, "Highshelf Gain", "2", "dB" },
+    };
+
+    const PeerSetting calfSettings[] = {
+        { PeerChain::gate, "Threshold", "0.01", "-40 dB, below the programme" },
+        { PeerChain::gate, "Max Gain Reduction", "0.0631", "-24 dB when closed" },
+        { PeerChain::gate, "Ratio", "20", "20:1 below the threshold" },
+        { PeerChain::gate, "Attack", "5", "ms" },
+        { PeerChain::gate, "Release", "150", "ms" },
+
+        { PeerChain::compressor, "Threshold", "0.0398", "-28 dB" },
+        { PeerChain::compressor, "Ratio", "4", "4:1" },
+        { PeerChain::compressor, "Attack", "10", "ms" },
+        { PeerChain::compressor, "Release", "100", "ms" },
+
+        { PeerChain::equaliser, "HP Active", "ON", "" },
+        { PeerChain::equaliser, "HP Freq", "80", "Hz" },
+        { PeerChain::equaliser, "HP Mode", "12dB/oct", "" },
+        { PeerChain::equaliser, "HP Q", "0.707", "" },
+        { PeerChain::equaliser, "LP Active", "ON", "" },
+        { PeerChain::equaliser, "LP Freq", "18000", "Hz" },
+        { PeerChain::equaliser, "LP Mode", "12dB/oct", "" },
+        { PeerChain::equaliser, "LP Q", "0.707", "" },
+        { PeerChain::equaliser, "LS Active", "ON", "" },
+        { PeerChain::equaliser, "Freq L", "100", "Hz" },
+        { PeerChain::equaliser, "Level L", "1.4125", "+3 dB" },
+        { PeerChain::equaliser, "F1 Active", "ON", "" },
+        { PeerChain::equaliser, "Freq 1", "250", "Hz" },
+        { PeerChain::equaliser, "Level 1", "0.7943", "-2 dB" },
+        { PeerChain::equaliser, "Q 1", "1.5", "" },
+        { PeerChain::equaliser, "F2 Active", "ON", "" },
+        { PeerChain::equaliser, "Freq 2", "1000", "Hz" },
+        { PeerChain::equaliser, "Level 2", "1.2589", "+2 dB" },
+        { PeerChain::equaliser, "Q 2", "1", "" },
+        { PeerChain::equaliser, "F3 Active", "ON", "" },
+        { PeerChain::equaliser, "Freq 3", "3500", "Hz" },
+        { PeerChain::equaliser, "Level 3", "0.7079", "-3 dB" },
+        { PeerChain::equaliser, "Q 3", "2", "" },
+        { PeerChain::equaliser, "F4 Active", "ON", "" },
+        { PeerChain::equaliser, "Freq 4", "8000", "Hz" },
+        { PeerChain::equaliser, "Level 4", "1.2589", "+2 dB" },
+        { PeerChain::equaliser, "Q 4", "1.5", "" },
+        { PeerChain::equaliser, "HS Active", "ON", "" },
+        { PeerChain::equaliser, "Freq H", "10000", "Hz" },
+        { PeerChain::equaliser, "Level H", "1.2589", "+2 dB" },
+    };
+
     // Settings left at their defaults that the comparison depends on: printed so a reader
-    // can see the equaliser runs its IIR filters and nothing is bypassed.
-    const std::pair<PeerChain::Stage, const char*> reportedDefaults[] = {
+    // can see the filters run as IIR and nothing is bypassed.
+    const std::pair<PeerChain::Stage, const char*> lspDefaults[] = {
         { PeerChain::equaliser, "Equalizer mode" },
         { PeerChain::equaliser, "Filter mode 0" },
         { PeerChain::equaliser, "Filter slope 0" },
         { PeerChain::equaliser, "Filter type 8" },
         { PeerChain::compressor, "Compression mode" },
         { PeerChain::compressor, "Makeup gain" },
+    };
+
+    const std::pair<PeerChain::Stage, const char*> x42Defaults[] = {
+        { PeerChain::compressor, "Enable" },
+        { PeerChain::compressor, "Input Gain" },
+        { PeerChain::equaliser, "Enable" },
+        { PeerChain::equaliser, "Gain" },
+    };
+
+    const std::pair<PeerChain::Stage, const char*> calfDefaults[] = {
+        { PeerChain::compressor, "Makeup Gain" },
+        { PeerChain::compressor, "Mix" },
+        { PeerChain::equaliser, "Output Gain" },
+    };
+
+    template <typename T>
+    struct Span
+    {
+        template <size_t n>
+        Span (const T (&array)[n]) : first (array), count (n)
+        {}
+
+        const T* begin() const { return first; }
+        const T* end() const { return first + count; }
+
+        const T* first;
+        size_t count;
+    };
+
+    /** What a suite is made of: a URI per stage (null where it has none), its settings. */
+    struct SuiteDescription
+    {
+        const char* name;
+        const char* chain; // the stages, in words
+        const char* package;
+        const char* uris[PeerChain::numStages];
+        const char* shortNames[PeerChain::numStages];
+        Span<PeerSetting> settings;
+        Span<std::pair<PeerChain::Stage, const char*>> defaults;
+    };
+
+    const SuiteDescription suites[PeerChain::numSuites] = {
+        { "LSP", "gate > compressor > EQ x16", "lsp-plugins-lv2", { "http://lsp-plug.in/plugins/lv2/gate_stereo", "http://lsp-plug.in/plugins/lv2/compressor_stereo", "http://lsp-plug.in/plugins/lv2/para_equalizer_x16_stereo" }, { "gate_stereo", "compressor_stereo", "para_equalizer_x16_stereo" }, lspSettings, lspDefaults },
+        { "x42", "compressor > EQ", "x42-plugins", { nullptr, "http://gareus.org/oss/lv2/darc#stereo", "http://gareus.org/oss/lv2/fil4#stereo" }, { "", "darc#stereo", "fil4#stereo" }, x42Settings, x42Defaults },
+        { "Calf", "gate > compressor > EQ x8", "calf-plugins", { "http://calf.sourceforge.net/plugins/Gate", "http://calf.sourceforge.net/plugins/Compressor", "http://calf.sourceforge.net/plugins/Equalizer8Band" }, { "Gate", "Compressor", "Equalizer8Band" }, calfSettings, calfDefaults },
     };
 
     juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instance, const juce::String& name)
@@ -137,47 +252,64 @@ namespace
         return true;
     }
 
-    std::unique_ptr<PeerChain> sharedChain;
-    juce::String sharedError;
-    bool sharedTried = false;
-    bool sharedFailedChecks = false;
+    struct SharedChain
+    {
+        std::unique_ptr<PeerChain> chain;
+        juce::String error;
+        bool tried = false;
+        bool failedChecks = false;
+    };
+
+    std::array<SharedChain, PeerChain::numSuites> shared;
 }
 
-PeerChain* PeerChain::getShared (juce::String& error)
+PeerChain* PeerChain::getShared (Suite suite, juce::String& error)
 {
-    if (! sharedTried)
+    auto& entry = shared[(size_t) suite];
+
+    if (! entry.tried)
     {
-        sharedTried = true;
-        std::unique_ptr<PeerChain> chain (new PeerChain());
+        entry.tried = true;
+        std::unique_ptr<PeerChain> chain (new PeerChain (suite));
 
-        sharedError = chain->load();
+        entry.error = chain->load();
 
-        if (sharedError.isEmpty())
+        if (entry.error.isEmpty())
         {
-            sharedError = chain->configure();
+            entry.error = chain->configure();
 
-            if (sharedError.isEmpty())
-                sharedError = chain->check();
+            if (entry.error.isEmpty())
+                entry.error = chain->check();
 
-            sharedFailedChecks = sharedError.isNotEmpty();
+            entry.failedChecks = entry.error.isNotEmpty();
         }
 
-        if (sharedError.isEmpty())
-            sharedChain = std::move (chain);
+        if (entry.error.isEmpty())
+            entry.chain = std::move (chain);
     }
 
-    error = sharedError;
-    return sharedChain.get();
+    error = entry.error;
+    return entry.chain.get();
 }
 
 bool PeerChain::failedChecks() noexcept
 {
-    return sharedFailedChecks;
+    for (const auto& entry : shared)
+        if (entry.failedChecks)
+            return true;
+
+    return false;
 }
 
 void PeerChain::releaseShared()
 {
-    sharedChain.reset();
+    for (auto& entry : shared)
+        entry.chain.reset();
+}
+
+juce::String PeerChain::describe (Suite suite)
+{
+    return juce::String (suites[(size_t) suite].name) + " " + suites[(size_t) suite].chain;
 }
 
 PeerChain::~PeerChain()
@@ -190,7 +322,8 @@ PeerChain::~PeerChain()
 void PeerChain::process (juce::AudioBuffer<float>& block, juce::MidiBuffer& midi)
 {
     for (auto& stage : stages)
-        stage->processBlock (block, midi);
+        if (stage != nullptr)
+            stage->processBlock (block, midi);
 }
 
 void PeerChain::process (Stage stage, juce::AudioBuffer<float>& block, juce::MidiBuffer& midi)
@@ -200,9 +333,14 @@ void PeerChain::process (Stage stage, juce::AudioBuffer<float>& block, juce::Mid
 
 juce::String PeerChain::load()
 {
+    const auto& d = suites[(size_t) suite];
+
     for (int s = 0; s < numStages; ++s)
     {
-        const juce::String uri = juce::String (uriPrefix) + pluginNames[s];
+        if (d.uris[s] == nullptr)
+            continue;
+
+        const juce::String uri = d.uris[s];
         juce::OwnedArray<juce::PluginDescription> types;
         format.findAllTypesForFile (types, uri);
 
@@ -216,7 +354,7 @@ juce::String PeerChain::load()
 
         if (types.isEmpty())
             return "peer plug-in " + uri + " not found in " + format.getDefaultLocationsToSearch().toString()
-                + " (install the Debian package lsp-plugins-lv2)";
+                + " (install the Debian package " + d.package + ")";
 
         juce::String error;
         auto instance = format.createInstanceFromDescription (*types[0], sampleRate, blockSize, error);
@@ -241,13 +379,15 @@ juce::String PeerChain::load()
 
 juce::String PeerChain::configure()
 {
-    for (const auto& setting : peerSettings)
+    const auto& d = suites[(size_t) suite];
+
+    for (const auto& setting : d.settings)
     {
         auto& instance = *stages[(size_t) setting.stage];
         auto* parameter = findParameter (instance, setting.name);
 
         if (parameter == nullptr)
-            return juce::String ("peer ") + pluginNames[setting.stage] + " has no parameter named \"" + setting.name + "\"";
+            return juce::String ("peer ") + d.shortNames[setting.stage] + " has no parameter named \"" + setting.name + "\"";
 
         parameter->setValueNotifyingHost (parameter->getValueForText (setting.value));
     }
@@ -255,14 +395,14 @@ juce::String PeerChain::configure()
     if (auto problem = checkSettingsHold(); problem.isNotEmpty())
         return problem;
 
-    for (const auto& setting : peerSettings)
-        report.add (juce::String ("  ") + pluginNames[setting.stage] + ": " + setting.name + " = "
+    for (const auto& setting : d.settings)
+        report.add (juce::String ("  ") + d.shortNames[setting.stage] + ": " + setting.name + " = "
                     + findParameter (*stages[(size_t) setting.stage], setting.name)->getCurrentValueAsText()
                     + (juce::String (setting.meaning).isNotEmpty() ? juce::String (" (") + setting.meaning + ")" : juce::String()));
 
-    for (const auto& [stage, name] : reportedDefaults)
+    for (const auto& [stage, name] : d.defaults)
         if (auto* parameter = findParameter (*stages[(size_t) stage], name))
-            report.add (juce::String ("  ") + pluginNames[stage] + ": " + name + " = " + parameter->getCurrentValueAsText() + " (default)");
+            report.add (juce::String ("  ") + d.shortNames[stage] + ": " + name + " = " + parameter->getCurrentValueAsText() + " (default)");
 
     return {};
 }
@@ -271,22 +411,30 @@ juce::String PeerChain::checkSettingsHold()
 {
     // A number must read back as the value asked for (within the float normalisation),
     // an enumeration as its label.
-    for (const auto& setting : peerSettings)
+    const auto& d = suites[(size_t) suite];
+
+    for (const auto& setting : d.settings)
     {
-        const auto shown = findParameter (*stages[(size_t) setting.stage], setting.name)->getCurrentValueAsText();
+        auto shown = findParameter (*stages[(size_t) setting.stage], setting.name)->getCurrentValueAsText();
+
+        // The LV2 host shows a toggle, set as 1 or 0, as On or Off.
+        if (shown == "On" || shown == "Off")
+            shown = shown == "On" ? "1" : "0";
+
         const auto wanted = juce::String (setting.value);
         const bool isNumber = wanted.containsOnly ("0123456789.-");
         const bool holds = isNumber ? std::abs (shown.getDoubleValue() - wanted.getDoubleValue()) <= 1.0e-3 * juce::jmax (1.0, std::abs (wanted.getDoubleValue()))
                                     : shown == wanted;
 
         if (! holds)
-            return juce::String ("peer ") + pluginNames[setting.stage] + ": \"" + setting.name + "\" was set to " + wanted
+            return juce::String ("peer ") + d.shortNames[setting.stage] + ": \"" + setting.name + "\" was set to " + wanted
                 + " but reads " + shown;
     }
 
     for (int s = 0; s < numStages; ++s)
-        if (auto* bypass = stages[(size_t) s]->getBypassParameter(); bypass != nullptr && bypass->getValue() >= 0.5f)
-            return juce::String ("peer ") + pluginNames[s] + " is bypassed";
+        if (stages[(size_t) s] != nullptr)
+            if (auto* bypass = stages[(size_t) s]->getBypassParameter(); bypass != nullptr && bypass->getValue() >= 0.5f)
+                return juce::String ("peer ") + d.shortNames[s] + " is bypassed";
 
     return {};
 }
@@ -295,7 +443,9 @@ juce::String PeerChain::check()
 {
     ProgrammeMaterial programme (sampleRate, 2.0);
 
-    for (auto problem : { checkGate (programme), checkCompressor (programme), checkEqualiser (programme) })
+    const auto gateProblem = stages[gate] != nullptr ? checkGate (programme) : juce::String();
+
+    for (auto problem : { gateProblem, checkCompressor (programme), checkEqualiser (programme) })
         if (problem.isNotEmpty())
             return "peer check failed: " + problem;
 
@@ -330,26 +480,39 @@ juce::String PeerChain::checkGate (ProgrammeMaterial& programme)
     report.add ("  check: gate alone, -60 dBFS sine " + dB (closed) + ", programme " + dB (open));
 
     if (closed > -10.0f)
-        return "gate_stereo does not close on a -60 dBFS sine (gain " + dB (closed) + ")";
+        return juce::String (suites[(size_t) suite].shortNames[gate]) + " does not close on a -60 dBFS sine (gain " + dB (closed) + ")";
 
     if (std::abs (open) > 1.0f)
-        return "gate_stereo does not pass the programme (gain " + dB (open) + ")";
+        return juce::String (suites[(size_t) suite].shortNames[gate]) + " does not pass the programme (gain " + dB (open) + ")";
 
     return {};
 }
 
 juce::String PeerChain::checkCompressor (ProgrammeMaterial& programme)
 {
+    // The programme, then the same 20 dB quieter: a compressor working on it narrows the
+    // step, whether or not it makes up the gain it takes (x42's does).
     auto audio = programmeSeconds (programme, 2.0);
+    auto quiet = audio;
+    quiet.applyGain (0.1f);
     const auto in = audio;
-    playThrough (audio, [this] (auto& block, auto& midi)
-                 { process (compressor, block, midi); });
+    const auto quietIn = quiet;
+
+    const auto compress = [this] (auto& block, auto& midi)
+    { process (compressor, block, midi); };
+
+    playThrough (audio, compress);
+    playThrough (quiet, compress);
     const float gain = decibels (settledGain (in, audio));
+    const float quietGain = decibels (settledGain (quietIn, quiet));
+    const float step = 20.0f + gain - quietGain;
 
-    report.add ("  check: compressor alone, programme " + dB (gain));
+    report.add ("  check: compressor alone, programme " + dB (gain) + ", 20 dB quieter " + dB (quietGain)
+                + ": the 20 dB step comes out as " + dB (step));
 
-    if (gain > -3.0f)
-        return "compressor_stereo reduces the -12 dBFS programme by less than 3 dB (gain " + dB (gain) + ")";
+    if (step > 17.0f)
+        return juce::String (suites[(size_t) suite].shortNames[compressor]) + " narrows a 20 dB step of the -12 dBFS programme by less than 3 dB (to "
+            + dB (step) + ")";
 
     return {};
 }
@@ -381,11 +544,11 @@ juce::String PeerChain::checkEqualiser (ProgrammeMaterial& programme)
                 + "; programme changed by " + dB (changed) + " relative");
 
     if (! (at40 < -3.0f && at1k > 0.5f && at20k < -3.0f))
-        return "para_equalizer_x16_stereo does not shape the response as set (40 Hz " + dB (at40) + ", 1 kHz " + dB (at1k)
+        return juce::String (suites[(size_t) suite].shortNames[equaliser]) + " does not shape the response as set (40 Hz " + dB (at40) + ", 1 kHz " + dB (at1k)
             + ", 20 kHz " + dB (at20k) + ")";
 
     if (changed < -30.0f)
-        return "para_equalizer_x16_stereo leaves the programme unchanged";
+        return juce::String (suites[(size_t) suite].shortNames[equaliser]) + " leaves the programme unchanged";
 
     return {};
 }

@@ -49,6 +49,38 @@ namespace
             << (met ? "met" : "MISSED") << "\n";
         return met ? SpeedBar::Outcome::met : SpeedBar::Outcome::missed;
     }
+
+    /** The peer chains at one block size, in suite order. */
+    struct PeerFigures
+    {
+        const char* names[PeerChain::numSuites];
+    };
+
+    const PeerFigures peerChains { { peerChain, peerX42Chain, peerCalfChain } };
+    const PeerFigures peerChainsLive { { peerChainLive, peerX42ChainLive, peerCalfChainLive } };
+
+    void printPeers (std::ostream& out, const SummaryReporter& results, const PeerFigures& figures)
+    {
+        for (int s = 0; s < PeerChain::numSuites; ++s)
+            printFigure (out, results, figures.names[s], ("peer " + PeerChain::describe ((PeerChain::Suite) s)).toRawUTF8());
+    }
+
+    /** The fastest peer chain that ran (seconds per frame, 0 if none), and its suite. */
+    std::pair<double, int> fastestPeer (const SummaryReporter& results, const PeerFigures& figures)
+    {
+        std::pair<double, int> fastest { 0.0, -1 };
+
+        for (int s = 0; s < PeerChain::numSuites; ++s)
+            if (const double seconds = results.timePerFrame (figures.names[s]); seconds > 0.0 && (fastest.second < 0 || seconds < fastest.first))
+                fastest = { seconds, s };
+
+        return fastest;
+    }
+
+    std::string suiteName (int suite)
+    {
+        return suite < 0 ? std::string ("peer") : PeerChain::describe ((PeerChain::Suite) suite).upToFirstOccurrenceOf (" ", false, false).toStdString();
+    }
 }
 
 namespace SpeedBar
@@ -64,21 +96,25 @@ namespace SpeedBar
         printFigure (out, results, channelOversampled, "Velora whole channel, 2x oversampling");
         printFigure (out, results, channelHostRate, "Velora whole channel, 1x");
         printFigure (out, results, channelDefaults, "Velora at defaults (2x, EQ gains 0 dB)");
-        printFigure (out, results, peerChain, "peer chain gate > compressor > EQ x16, 1x");
+        printPeers (out, results, peerChains);
 
         out << "32-sample blocks:\n";
         printFigure (out, results, channelOversampledLive, "Velora whole channel, 2x oversampling");
         printFigure (out, results, channelHostRateLive, "Velora whole channel, 1x");
-        printFigure (out, results, peerChainLive, "peer chain gate > compressor > EQ x16, 1x");
+        printPeers (out, results, peerChainsLive);
 
-        out << "\nRatios (Velora / peer):\n";
-        const double peer = results.timePerFrame (peerChain);
-        const double peerLive = results.timePerFrame (peerChainLive);
+        // Against the fastest peer chain at each block size.
+        const auto [peer, peerSuite] = fastestPeer (results, peerChains);
+        const auto [peerLive, peerLiveSuite] = fastestPeer (results, peerChainsLive);
+        const auto label = [] (const char* text, int suite)
+        { return std::string (text) + suiteName (suite); };
+
+        out << "\nRatios (Velora / fastest peer chain, all peer chains at 1x):\n";
         const Outcome outcomes[] = {
-            printRatio (out, "512 blocks, whole channel 2x / peer", results.timePerFrame (channelOversampled), peer, oversampledBar),
-            printRatio (out, "512 blocks, whole channel 1x / peer", results.timePerFrame (channelHostRate), peer, hostRateBar),
-            printRatio (out, " 32 blocks, whole channel 2x / peer", results.timePerFrame (channelOversampledLive), peerLive, oversampledBar),
-            printRatio (out, " 32 blocks, whole channel 1x / peer", results.timePerFrame (channelHostRateLive), peerLive, hostRateBar)
+            printRatio (out, label ("512 blocks, whole channel 2x / ", peerSuite).c_str(), results.timePerFrame (channelOversampled), peer, oversampledBar),
+            printRatio (out, label ("512 blocks, whole channel 1x / ", peerSuite).c_str(), results.timePerFrame (channelHostRate), peer, hostRateBar),
+            printRatio (out, label (" 32 blocks, whole channel 2x / ", peerLiveSuite).c_str(), results.timePerFrame (channelOversampledLive), peerLive, oversampledBar),
+            printRatio (out, label (" 32 blocks, whole channel 1x / ", peerLiveSuite).c_str(), results.timePerFrame (channelHostRateLive), peerLive, hostRateBar)
         };
 
         out << "\nVelora per stage, whole-channel settings, per host frame:\n";
@@ -105,7 +141,7 @@ namespace SpeedBar
             out << line;
         }
 
-        out << "\nPeer per plug-in, per frame:\n";
+        out << "\nLSP per plug-in, per frame:\n";
         printFigure (out, results, peerGate, "gate_stereo");
         printFigure (out, results, peerCompressor, "compressor_stereo");
         printFigure (out, results, peerEqualiser, "para_equalizer_x16_stereo");
@@ -114,20 +150,27 @@ namespace SpeedBar
         for (const auto& line : ChannelSettings::describeWholeChannel())
             out << line << "\n";
 
-        juce::String peerError;
+        // The settings of every suite whose chain ran, read back, and its checks.
+        const char* lspAlone[] = { peerGate, peerCompressor, peerEqualiser };
 
-        bool peerRan = false;
-
-        for (auto* name : { peerChain, peerGate, peerCompressor, peerEqualiser })
-            peerRan = peerRan || results.timePerFrame (name) > 0.0;
-
-        if (peerRan)
+        for (int suite = 0; suite < PeerChain::numSuites; ++suite)
         {
-            if (auto* chain = PeerChain::getShared (peerError))
+            bool ran = results.timePerFrame (peerChains.names[suite]) > 0.0 || results.timePerFrame (peerChainsLive.names[suite]) > 0.0;
+
+            if (suite == PeerChain::lsp)
+                for (auto* name : lspAlone)
+                    ran = ran || results.timePerFrame (name) > 0.0;
+
+            juce::String peerError;
+
+            if (ran)
             {
-                out << "\nPeer settings, read back from the hosted parameters, and checks:\n";
-                for (const auto& line : chain->getReport())
-                    out << line << "\n";
+                if (auto* chain = PeerChain::getShared ((PeerChain::Suite) suite, peerError))
+                {
+                    out << "\nPeer " << PeerChain::describe ((PeerChain::Suite) suite) << ": settings read back from the hosted parameters, and checks:\n";
+                    for (const auto& line : chain->getReport())
+                        out << line << "\n";
+                }
             }
         }
 

@@ -5,7 +5,7 @@
 class SummaryReporter;
 
 /** The comparison the team has to win: the whole channel's time per frame against the
-    peer chain's, with oversampling on and off, at 512- and at 32-sample blocks. */
+    fastest peer chain's, with oversampling on and off, at 512- and at 32-sample blocks. */
 namespace SpeedBar
 {
     /** The channel with oversampling may take at most this share of the peer's time... */

@@ -13,4 +13,4 @@ cmake --build build-portable --parallel "$(nproc)" --target VeloraTests
 
 xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -noreset" \
     ctest --test-dir build-portable --output-on-failure --timeout 600 --parallel "$(nproc)" \
-        -R 'EqBitExact|EqProcessing|EqSegment|LinearCongruential|Compressor(Reference|Segment|Routing|Gain)|SideChainBiquad|HalfBand|NoiseGate|ProcessorChain|ProcessorSignal|DspFingerprint'
+        -R 'EqBitExact|EqProcessing|EqSegment|LinearCongruential|Compressor(Reference|Segment|Routing|Gain)|SideChainBiquad|HalfBand|NoiseGate|ProcessorChain|ProcessorSignal|DspFingerprint|BlockLevels|Metering'

@@ -552,19 +552,25 @@ namespace compressor
 
                 float* const x0 = out0 + start;
 
-                for (int i = 0; i < num; ++i)
-                    x0[i] = x0[i] * (gains[(size_t) i] + dry);
-
                 if (routing.numAudio > 1)
                 {
+                    // Both channels in one pass: each gain is loaded and offset once.
                     float* const x1 = out1 + start;
 
                     for (int i = 0; i < num; ++i)
-                        x1[i] = x1[i] * (gains[(size_t) i] + dry);
+                    {
+                        const float gain = gains[(size_t) i] + dry;
+                        x0[i] = x0[i] * gain;
+                        x1[i] = x1[i] * gain;
+                    }
                 }
-                else if (routing.silenceChannel1)
+                else
                 {
-                    std::fill (out1 + start, out1 + start + num, 0.0f);
+                    for (int i = 0; i < num; ++i)
+                        x0[i] = x0[i] * (gains[(size_t) i] + dry);
+
+                    if (routing.silenceChannel1)
+                        std::fill (out1 + start, out1 + start + num, 0.0f);
                 }
             }
         }

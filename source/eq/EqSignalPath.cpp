@@ -15,11 +15,29 @@ using namespace EqKernels;
 
 namespace
 {
+    /** True when every active section's x1, x2 hold, bit for bit, the y1, y2 of the active
+        section before it. */
+    bool inputMemoryChained (const BlockPlan& plan) noexcept
+    {
+        const auto same = [] (__m128d a, __m128d b)
+        { return _mm_movemask_epi8 (_mm_cmpeq_epi32 (_mm_castpd_si128 (a), _mm_castpd_si128 (b))) == 0xffff; };
+
+        for (int k = 1; k < plan.numActive; ++k)
+            if (! (same (plan.lanes[k].x1, plan.lanes[k - 1].y1) && same (plan.lanes[k].x2, plan.lanes[k - 1].y2)))
+                return false;
+
+        return true;
+    }
+
     template <bool stereo>
     void runBlock (BlockPlan& plan, Allpass& allpass, const Channels& io, int numSamples, __m128 gain,
                    DrawStrands strands0, DrawStrands strands1, double* links, std::uint64_t* draws) noexcept
     {
-        const int warmUp = std::min (2, numSamples);
+        // The pipelined passes take each section's input memory from the section before it.
+        // Where a section's own memory differs (the first block after the active sections
+        // changed, or after a reset), the first two samples run one at a time and make them
+        // agree; otherwise they already do (the last block left them so) and nothing needs it.
+        const int warmUp = inputMemoryChained (plan) ? 0 : std::min (2, numSamples);
 
         for (int n = 0; n < warmUp; ++n)
             runPlainSample<stereo> (plan, allpass, io, n, gain, strands0, strands1);
@@ -142,6 +160,26 @@ void EqSignalPath::clearAllpass() noexcept
 
 void EqSignalPath::clearNonFiniteState() noexcept
 {
+#if VELORA_SSE2
+    // Nearly always all of it is finite: one look at every value at once (x − x is 0 for a
+    // finite x and not a number otherwise) before any section is looked at on its own.
+    __m128d bad = _mm_setzero_pd();
+
+    for (const auto& s : sections)
+        for (const double* v : { s.x1, s.x2, s.y1, s.y2 })
+        {
+            const __m128d lanes = _mm_load_pd (v);
+            const __m128d difference = _mm_sub_pd (lanes, lanes);
+            bad = _mm_or_pd (bad, _mm_cmpunord_pd (difference, difference));
+        }
+
+    const __m128 allpassLanes = _mm_sub_ps (_mm_load_ps (allpass.x1), _mm_load_ps (allpass.x1));
+    const __m128 allpassOutputs = _mm_sub_ps (_mm_load_ps (allpass.y1), _mm_load_ps (allpass.y1));
+
+    if (_mm_movemask_pd (bad) == 0 && _mm_movemask_ps (_mm_cmpunord_ps (allpassLanes, allpassOutputs)) == 0)
+        return;
+#endif
+
     for (auto& s : sections)
         for (int lane = 0; lane < 2; ++lane)
             if (! (std::isfinite (s.x1[lane]) && std::isfinite (s.x2[lane]) && std::isfinite (s.y1[lane]) && std::isfinite (s.y2[lane])))

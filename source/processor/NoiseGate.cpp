@@ -73,6 +73,19 @@ namespace NoiseGate
             const __m128 threshold = _mm_set1_ps (s.threshold);
             const __m128 magnitude = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
 
+            // Whether the gain can move depends on the gain alone: worked out again only after
+            // serial steps have changed it.
+            bool cannotOpen = false, cannotClose = false;
+            __m128 gains = _mm_setzero_ps();
+            const auto settle = [&]
+            {
+                cannotOpen = ! (g < 1.0f) || g * b + a == g;
+                cannotClose = ! (g > s.floor) || g - (g - s.floor) * closing * dt == g;
+                gains = _mm_set1_ps (g);
+            };
+
+            settle();
+
             for (; i + 4 <= numSamples; i += 4)
             {
                 __m128 d = _mm_and_ps (_mm_loadu_ps (left + i), magnitude);
@@ -82,12 +95,9 @@ namespace NoiseGate
 
                 const bool noneBelow = _mm_movemask_ps (_mm_cmplt_ps (d, threshold)) == 0;
                 const bool noneAbove = _mm_movemask_ps (_mm_cmpgt_ps (d, threshold)) == 0;
-                const bool cannotOpen = ! (g < 1.0f) || g * b + a == g;
-                const bool cannotClose = ! (g > s.floor) || g - (g - s.floor) * closing * dt == g;
 
                 if ((noneBelow && cannotOpen) || (noneAbove && cannotClose))
                 {
-                    const __m128 gains = _mm_set1_ps (g);
                     _mm_storeu_ps (left + i, _mm_mul_ps (_mm_loadu_ps (left + i), gains));
 
                     if constexpr (linked)
@@ -98,6 +108,8 @@ namespace NoiseGate
 
                 for (int k = 0; k < 4; ++k)
                     step (i + k);
+
+                settle();
             }
 #endif
 

@@ -1,4 +1,5 @@
 #include "VeloraAudioProcessor.h"
+#include "BlockLevels.h"
 
 #include "HostParameters.h"
 #include "ParameterUnits.h"
@@ -235,8 +236,8 @@ void VeloraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     const int numSamples = buffer.getNumSamples();
 
     const float inputValue = valueOf (values.inputGain);
-    buffer.applyGain (inputGainConversion.get ({ inputValue }, [=]
-                                               { return ParameterUnits::decibelsToGain (ParameterUnits::inputGainDecibels (inputValue)); }));
+    const float inputGain = inputGainConversion.get ({ inputValue }, [=]
+                                                     { return ParameterUnits::decibelsToGain (ParameterUnits::inputGainDecibels (inputValue)); });
 
     BlockSettings settings;
     settings.compBeforeEq = isOn (values.compBeforeEq);
@@ -253,23 +254,23 @@ void VeloraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     settings.gateSettings = gateConversion.get (gateValues, [&]
                                                 { return NoiseGate::convertSettings (gateValues[0], gateValues[1], gateValues[2], gateValues[3]); });
 
+    // The input gain, the input peak, and a tiny offset on odd samples of channel 0 (and of
+    // channel 1 in a stereo block) that keeps the filters out of denormal numbers on silence,
+    // in one pass per channel. A cleared buffer is all zeros, which the gain leaves alone.
+    const int chainChannels = numChannels == 2 ? 2 : juce::jmin (numChannels, 1);
+    const float appliedInputGain = buffer.hasBeenCleared() ? 1.0f : inputGain;
     float inputPeak = 0.0f;
+
     for (int channel = 0; channel < numChannels; ++channel)
-        inputPeak = juce::jmax (inputPeak, buffer.getMagnitude (channel, 0, numSamples));
+    {
+        const auto peak = BlockLevels::scaleAndMeasure (buffer.getWritePointer (channel), numSamples, appliedInputGain,
+                                                        channel < chainChannels);
+
+        // The offset moves no sample across 1, so measuring after it gives the same flag.
+        inputPeak = juce::jmax (inputPeak, peak.finite ? peak.magnitude : buffer.getMagnitude (channel, 0, numSamples));
+    }
 
     inputOverloadFlag.store (inputPeak > 1.0f, std::memory_order_relaxed);
-
-    // Keeps the filters out of denormal numbers on silence: odd samples of channel 0, and of
-    // channel 1 in a stereo block, get a tiny offset.
-    const int chainChannels = numChannels == 2 ? 2 : juce::jmin (numChannels, 1);
-
-    for (int channel = 0; channel < chainChannels; ++channel)
-    {
-        auto* samples = buffer.getWritePointer (channel);
-
-        for (int i = 1; i < numSamples; i += 2)
-            samples[i] = (float) ((double) samples[i] + 1e-10);
-    }
 
     if (chainChannels > 0)
     {
@@ -282,9 +283,7 @@ void VeloraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     const float outputValue = valueOf (values.outputGain);
     const float outputGain = outputGainConversion.get ({ outputValue }, [=]
                                                        { return ParameterUnits::decibelsToGain (ParameterUnits::outputGainDecibels (outputValue)); });
-    buffer.applyGain (isOn (values.phaseInvert) ? -outputGain : outputGain);
-
-    measureOutput (buffer);
+    measureOutput (buffer, isOn (values.phaseInvert) ? -outputGain : outputGain);
 }
 
 void VeloraAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
@@ -440,11 +439,22 @@ void VeloraAudioProcessor::applyNoiseGate (juce::AudioBuffer<float>& buffer, int
     gateGain.store (std::isfinite (gain) ? gain : 0.0f, std::memory_order_relaxed);
 }
 
-void VeloraAudioProcessor::measureOutput (const juce::AudioBuffer<float>& buffer)
+void VeloraAudioProcessor::measureOutput (juce::AudioBuffer<float>& buffer, float gain)
 {
     const auto now = clock();
     const int numChannels = buffer.getNumChannels();
     const int numSamples = buffer.getNumSamples();
+    const bool cleared = buffer.hasBeenCleared();
+
+    // The output gain and the peaks of channels 0 and 1 in one pass per channel.
+    const auto scaledMagnitude = [&] (int channel)
+    {
+        if (cleared)
+            return 0.0f;
+
+        const auto peak = BlockLevels::scaleAndMeasure (buffer.getWritePointer (channel), numSamples, gain, false);
+        return peak.finite ? peak.magnitude : buffer.getMagnitude (channel, 0, numSamples);
+    };
 
     // A new peak replaces the held one only when it is larger than what is left of it. A
     // block that was not finite has no level: an infinity held would never decay, and no
@@ -455,17 +465,20 @@ void VeloraAudioProcessor::measureOutput (const juce::AudioBuffer<float>& buffer
             hold.store ({ magnitude, now });
     };
 
-    const float left = numChannels > 0 ? buffer.getMagnitude (0, 0, numSamples) : 0.0f;
+    const float left = numChannels > 0 ? scaledMagnitude (0) : 0.0f;
     update (outputPeakLeft, left);
 
     bool overloaded = left > 1.0f;
 
     if (numChannels >= 2)
     {
-        const float right = buffer.getMagnitude (1, 0, numSamples);
+        const float right = scaledMagnitude (1);
         update (outputPeakRight, right);
         overloaded = overloaded || right > 1.0f;
     }
+
+    for (int channel = 2; channel < numChannels; ++channel)
+        scaledMagnitude (channel);
 
     outputOverloadFlag.store (overloaded, std::memory_order_relaxed);
 }

@@ -193,7 +193,7 @@ private:
     void downsample (const juce::AudioBuffer<float>& work, juce::AudioBuffer<float>& block, int start);
     void clearNonFiniteFilterState() noexcept;
     void applyNoiseGate (juce::AudioBuffer<float>& buffer, int channelCount, int sampleCount, const NoiseGate::Settings& settings, float dt);
-    void measureOutput (const juce::AudioBuffer<float>& buffer);
+    void measureOutput (juce::AudioBuffer<float>& buffer, float gain);
     void resetPeakHolds();
     bool restoreState (const juce::XmlElement& xml);
     void announceValuesToLv2Host();
