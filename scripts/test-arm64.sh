@@ -25,16 +25,20 @@ mkdir -p "$out/obj"
 flags=(-std=c++17 -O3 -DNDEBUG -ffp-contract=off -fno-fast-math -fPIC -pthread
        -DJUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1 -DJUCE_STANDALONE_APPLICATION=1
        -DJUCE_USE_CURL=0 -DJUCE_WEB_BROWSER=0 -DJUCE_MODULE_AVAILABLE_juce_core=1
+       -DJUCE_MODULE_AVAILABLE_juce_audio_basics=1
        -DVELORA_VERSION_STRING=\"arm64-test\"
        -Isource -Itests -I"$juce" -I"$gtest" -I"$gtest/include")
 
 sources=(
     "$juce/juce_core/juce_core.cpp"
+    "$juce/juce_audio_basics/juce_audio_basics.cpp"
     "$gtest/src/gtest-all.cc"
     "$gtest/src/gtest_main.cc"
     source/common/InstructionSets.cpp
     source/compressor/CompressorProcessing.cpp
     source/compressor/CompressorWorkingValues.cpp
+    source/compressor/PowerReplica.cpp
+    source/compressor/PowerReplicaFused.cpp
     source/compressor/SideChainBiquad.cpp
     source/eq/EqFilterDesign.cpp
     source/eq/EqParameterTable.cpp
@@ -44,12 +48,15 @@ sources=(
     source/eq/kernels/EqWideColouringLongProducts.cpp
     source/eq/kernels/EqWideGroupPipeline.cpp
     source/eq/kernels/EqWideGroupPipelineAvx512.cpp
+    source/processor/BlockLevels.cpp
     source/processor/HalfBandFilter.cpp
     source/processor/NoiseGate.cpp
     tests/common/OutputFingerprintTest.cpp
+    tests/compressor/PowerReplicaTest.cpp
     tests/compressor/SideChainBiquadTest.cpp
     tests/eq/EqFilterDesignTest.cpp
     tests/eq/EqShapeTablesTest.cpp
+    tests/processor/BlockLevelsTest.cpp
     tests/processor/HalfBandFilterTest.cpp
     tests/processor/NoiseGateTest.cpp
 )

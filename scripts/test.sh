@@ -3,8 +3,9 @@
 # display, since some tests open the editor), then checks the Debian package (built,
 # linted, installed, host-tested from /usr/lib and removed), then the hardening runs: the
 # suite again under AddressSanitizer and UBSan, each fuzz target for a short while, and the
-# threading tests under ThreadSanitizer, and the portable build (the plain C++ loops, no
-# vector kernels) with the tests that hold the signal path to its bits.
+# threading tests under ThreadSanitizer, the portable build (the plain C++ loops, no
+# vector kernels) with the tests that hold the signal path to its bits, and the same
+# tests cross-built for arm64 and run under emulation.
 # First of all, the sources are checked against .clang-format (checked, never applied).
 #   --quick   the format check and the plain test suite only
 set -euo pipefail
@@ -34,3 +35,4 @@ scripts/test-asan.sh
 scripts/fuzz.sh 20
 scripts/test-tsan.sh
 scripts/test-portable.sh
+scripts/test-arm64.sh
