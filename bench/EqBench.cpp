@@ -8,6 +8,7 @@
 namespace
 {
     constexpr int blockSize = 512;
+    constexpr int liveBlockSize = 32;
     constexpr double sampleRate = 96000.0;
 
     JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
@@ -36,20 +37,22 @@ namespace
                 buffer.setSample (ch, i, 0.3f * (random.nextFloat() * 2.0f - 1.0f));
     }
 
-    void reportPerFrame (benchmark::State& state)
+    void reportPerFrame (benchmark::State& state, int numSamples = blockSize)
     {
-        state.SetItemsProcessed (state.iterations() * blockSize);
-        state.counters["ns_per_frame"] = benchmark::Counter ((double) state.iterations() * blockSize,
+        state.SetItemsProcessed (state.iterations() * numSamples);
+        state.counters["ns_per_frame"] = benchmark::Counter ((double) state.iterations() * numSamples,
                                                              benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     }
 
-    /** The engine's processBlock, all nine sections on, 512-sample blocks at 96 kHz, on the
-        SSE2 kernels (kernel 0), with AVX sections (1), with AVX2 colouring too (2) or with
-        AVX-512's 64-bit products in the colouring (3). */
+    /** The engine's processBlock, all nine sections on, 512- or 32-sample blocks at 96 kHz,
+        on the SSE2 kernels (kernel 0), with AVX sections (1), with AVX2 colouring too (2) or
+        with AVX-512's 64-bit products in the colouring (3). Short blocks show what each
+        block costs besides its samples. */
     void eqAllBands (benchmark::State& state)
     {
         const int channels = (int) state.range (0);
         const auto requested = (EqSignalPath::Kernel) state.range (1);
+        const int numSamples = (int) state.range (2);
 
         OrvelEqAudioProcessor eq;
 
@@ -60,10 +63,10 @@ namespace
         }
 
         eq.setRandomSeed (1);
-        eq.prepareToPlay (sampleRate, blockSize);
+        eq.prepareToPlay (sampleRate, numSamples);
         setAllBandsOn (eq);
 
-        juce::AudioBuffer<float> source (channels, blockSize), buffer (channels, blockSize);
+        juce::AudioBuffer<float> source (channels, numSamples), buffer (channels, numSamples);
         fillWithNoise (source);
         juce::MidiBuffer midi;
 
@@ -74,7 +77,7 @@ namespace
             benchmark::DoNotOptimize (buffer.getReadPointer (0));
         }
 
-        reportPerFrame (state);
+        reportPerFrame (state, numSamples);
     }
 
     /** The same work as a plain per-sample, per-channel loop (the tests' reference), for comparison. */
@@ -100,5 +103,5 @@ namespace
     }
 }
 
-BENCHMARK (eqAllBands)->ArgNames ({ "channels", "kernel" })->ArgsProduct ({ { 2, 1 }, { 0, 1, 2, 3 } });
+BENCHMARK (eqAllBands)->ArgNames ({ "channels", "kernel", "block" })->ArgsProduct ({ { 2, 1 }, { 0, 1, 2, 3 }, { blockSize, liveBlockSize } });
 BENCHMARK (eqAllBandsPlainLoop)->ArgName ("channels")->Arg (2)->Arg (1);

@@ -38,6 +38,18 @@ namespace
         juce::int64 seed;
     };
 
+    /** Blocks of 1, 2, .. n samples: every length around the pipelines' depth, with the
+        steps that fill and drain them in every phase of the slots. */
+    std::vector<int> everyLengthUpTo (int n)
+    {
+        std::vector<int> sizes;
+
+        for (int length = 1; length <= n; ++length)
+            sizes.push_back (length);
+
+        return sizes;
+    }
+
     void PrintTo (const BitExactCase& c, std::ostream* os)
     {
         *os << c.name;
@@ -217,6 +229,9 @@ const BitExactCase bitExactCases[] = {
     BitExactCase { "oneSampleChunksMono", allBands & ~lfBit, 1, { 3, 259, 258 }, 44100.0f, 22 },
     BitExactCase { "eightOfNine", allBands & ~mfBit, 2, { 1000, 24 }, 48000.0f, 18 },
     BitExactCase { "defaultsNoFilters", allBands & ~lphpBit & ~hfBit, 2, { 8192, 5 }, 44100.0f, 19 },
+    BitExactCase { "everyShortLength", allBands, 2, everyLengthUpTo (40), 48000.0f, 23 },
+    BitExactCase { "everyShortLengthEightOfNine", allBands & ~mfBit, 2, everyLengthUpTo (40), 96000.0f, 24 },
+    BitExactCase { "everyShortLengthOneShelf", lfBit | lmfBit, 2, everyLengthUpTo (20), 44100.0f, 25 },
     BitExactCase { "largeSeed", allBands, 2, { 512, 512 }, 48000.0f, -0x7123456789abcdefLL },
 };
 

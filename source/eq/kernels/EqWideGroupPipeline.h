@@ -2,6 +2,9 @@
 
 #include "EqGroupPipeline.h"
 
+#include <type_traits>
+#include <utility>
+
 namespace EqKernels
 {
     /** The most sections one wide group takes: three vectors of two sections each. */
