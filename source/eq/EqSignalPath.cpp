@@ -29,6 +29,58 @@ namespace
         return true;
     }
 
+    /** How a block's active sections split into groups. */
+    struct GroupSplit
+    {
+        int numGroups = 0;
+        int groupStart[maxGroups + 1] {};
+    };
+
+    /** wideLimit is the largest four-lane group, or 0 for the two-lane groups. */
+    constexpr GroupSplit splitOf (int numActive, int wideLimit) noexcept
+    {
+        GroupSplit split;
+
+        if (wideLimit > 0 && numActive > 0)
+        {
+            // Groups of at most three pairs of sections (all of them with AVX-512's registers),
+            // as even as possible with the larger ones first (the last one also runs the
+            // allpass), every group but the last of whole pairs.
+            const int numPairs = (numActive + 1) / 2;
+            split.numGroups = (2 * numPairs + wideLimit - 1) / wideLimit;
+
+            for (int g = 0; g <= split.numGroups; ++g)
+                split.groupStart[g] = std::min (numActive, 2 * ((g * numPairs + split.numGroups - 1) / split.numGroups));
+        }
+        else
+        {
+            // Groups of at most three sections, as even as possible (three keep every group's
+            // state in registers and still give enough independent work per step).
+            split.numGroups = (numActive + 2) / 3;
+
+            for (int g = 0; g <= split.numGroups; ++g)
+                split.groupStart[g] = split.numGroups == 0 ? 0 : (g * numActive) / split.numGroups;
+        }
+
+        return split;
+    }
+
+    /** Every split, worked out when compiling rather than with divisions in each block: by
+        kind of group (two-lane, AVX, AVX-512), then by number of active sections. */
+    constexpr auto groupSplits = []
+    {
+        std::array<std::array<GroupSplit, EqDesign::numSections + 1>, 3> splits {};
+
+        for (int n = 0; n <= EqDesign::numSections; ++n)
+        {
+            splits[0][(size_t) n] = splitOf (n, 0);
+            splits[1][(size_t) n] = splitOf (n, maxWideGroupSize);
+            splits[2][(size_t) n] = splitOf (n, maxWideGroupSizeAvx512);
+        }
+
+        return splits;
+    }();
+
     template <bool stereo>
     void runBlock (BlockPlan& plan, Allpass& allpass, const Channels& io, int numSamples, __m128 gain,
                    DrawStrands strands0, DrawStrands strands1, double* links, std::uint64_t* draws) noexcept
@@ -219,6 +271,27 @@ juce::int64 EqSignalPath::stateAfterBlock (juce::int64 blockState, int numSample
                           & LinearCongruentialRandom::stateMask);
 }
 
+juce::int64 EqSignalPath::stateAfter (juce::int64 blockState, int numSamples, int numChannels) noexcept
+{
+    const auto totalDraws = 3 * (std::uint64_t) numSamples * (std::uint64_t) numChannels;
+    return (juce::int64) (jumpOver (totalDraws).apply ((std::uint64_t) blockState) & LinearCongruentialRandom::stateMask);
+}
+
+LinearCongruentialRandom::Jump EqSignalPath::jumpOver (std::uint64_t draws) noexcept
+{
+    // No draws is the identity: a whole block's channel 0 starts at its first draw.
+    if (draws == 0)
+        return {};
+
+    for (const auto& known : knownJumps)
+        if (known.draws == draws)
+            return known.jump;
+
+    knownJumps[1] = knownJumps[0];
+    knownJumps[0] = { draws, LinearCongruentialRandom::jumpOf (draws) };
+    return knownJumps[0].jump;
+}
+
 #if VELORA_SSE2
 void EqSignalPath::processPart (float* channel0, float* channel1, int numSamples, const EqDesign& design,
                                 juce::int64 blockState, std::uint64_t firstDraw0, std::uint64_t firstDraw1) noexcept
@@ -269,27 +342,11 @@ void EqSignalPath::processPart (float* channel0, float* channel1, int numSamples
     plan.wideColouring = stereo && kernel >= Kernel::avx2;
     plan.longProducts = kernel == Kernel::avx512;
 
-    if (plan.wide)
-    {
-        // Groups of at most three pairs of sections (all of them with AVX-512's registers),
-        // as even as possible with the larger ones first (the last one also runs the
-        // allpass), every group but the last of whole pairs.
-        const int numPairs = (plan.numActive + 1) / 2;
-        const int limit = plan.longProducts ? maxWideGroupSizeAvx512 : maxWideGroupSize;
-        plan.numGroups = (2 * numPairs + limit - 1) / limit;
-
-        for (int g = 0; g <= plan.numGroups; ++g)
-            plan.groupStart[g] = std::min (plan.numActive, 2 * ((g * numPairs + plan.numGroups - 1) / plan.numGroups));
-    }
-    else
-    {
-        // Groups of at most three sections, as even as possible (three keep every group's
-        // state in registers and still give enough independent work per step).
-        plan.numGroups = (plan.numActive + 2) / 3;
-
-        for (int g = 0; g <= plan.numGroups; ++g)
-            plan.groupStart[g] = plan.numGroups == 0 ? 0 : (g * plan.numActive) / plan.numGroups;
-    }
+    const int splitKind = ! plan.wide ? 0 : plan.longProducts ? 2
+                                                              : 1;
+    const auto& split = groupSplits[(size_t) splitKind][(size_t) plan.numActive];
+    plan.numGroups = split.numGroups;
+    std::copy (std::begin (split.groupStart), std::end (split.groupStart), plan.groupStart);
 
     const auto state = (std::uint64_t) blockState;
 
@@ -301,8 +358,8 @@ void EqSignalPath::processPart (float* channel0, float* channel1, int numSamples
 
     const Channels io { channel0, channel1 };
     const __m128 gain = _mm_set1_ps (design.outgainFactor);
-    const auto strands0 = DrawStrands::at (state, firstDraw0);
-    const auto strands1 = DrawStrands::at (state, firstDraw1);
+    const auto strands0 = DrawStrands::at (state, jumpOver (firstDraw0));
+    const auto strands1 = DrawStrands::at (state, jumpOver (firstDraw1));
 
     if (stereo)
         runBlock<true> (plan, ap, io, numSamples, gain, strands0, strands1, links.data(), draws.data());

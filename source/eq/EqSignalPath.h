@@ -2,6 +2,7 @@
 
 #include "EqDesign.h"
 #include "kernels/EqChunk.h"
+#include "kernels/LinearCongruentialRandom.h"
 
 #include <juce_core/juce_core.h>
 
@@ -83,6 +84,9 @@ public:
     /** The generator's state after a whole block of numSamples on numChannels. */
     static juce::int64 stateAfterBlock (juce::int64 blockState, int numSamples, int numChannels) noexcept;
 
+    /** The same, with the jump remembered from the blocks before (see jumpOver). */
+    juce::int64 stateAfter (juce::int64 blockState, int numSamples, int numChannels) noexcept;
+
     /** The section state, for inspection: x1, x2, y1, y2 of a channel's section. */
     std::array<double, 4> getSectionState (int channel, int section) const noexcept;
 
@@ -101,6 +105,19 @@ public:
     };
 
 private:
+    /** The generator's jump over a number of draws. A host sends blocks of one length, so
+        the jumps to channel 1's first draw and over the whole block are the same block after
+        block: the last two are kept, as working one out is a chain of multiplications. */
+    LinearCongruentialRandom::Jump jumpOver (std::uint64_t draws) noexcept;
+
+    struct KnownJump
+    {
+        std::uint64_t draws = 0; // 0: empty
+        LinearCongruentialRandom::Jump jump;
+    };
+
+    std::array<KnownJump, 2> knownJumps {};
+
     std::array<SectionState, EqDesign::numSections> sections {};
     AllpassState allpass {};
     Kernel kernel;

@@ -203,7 +203,7 @@ void OrvelEqAudioProcessor::endBlock() noexcept
     if (blockDesign == nullptr)
         return;
 
-    random.setSeed (EqSignalPath::stateAfterBlock (blockRandomState, blockLength, blockChannels));
+    random.setSeed (signalPath.stateAfter (blockRandomState, blockLength, blockChannels));
     signalPath.clearNonFiniteState();
     blockDesign = nullptr;
 }

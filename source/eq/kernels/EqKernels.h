@@ -41,7 +41,13 @@ namespace EqKernels
         /** Positioned at the block's draw number `first` (counted from `state`). */
         static DrawStrands at (std::uint64_t state, std::uint64_t first) noexcept
         {
-            const auto s0 = Lcg::jumpOf (first).apply (state);
+            return at (state, Lcg::jumpOf (first));
+        }
+
+        /** The same with the jump to that draw already worked out. */
+        static DrawStrands at (std::uint64_t state, const Lcg::Jump& toFirst) noexcept
+        {
+            const auto s0 = toFirst.apply (state);
             const auto a = Lcg::step (s0);
             const auto b = Lcg::step (a);
             return { a << 16, b << 16, Lcg::step (b) << 16 };
