@@ -74,6 +74,11 @@ namespace BlockLevels
             _mm_storeu_ps (p, x);
         };
 
+#if VELORA_X86_TARGETS
+        if (numSamples >= 16 && InstructionSets::hasAvx2())
+            i = scaleAndMeasureAvx2 (samples, numSamples, gain, scale, offsetOddSamples, magnitude, finite);
+#endif
+
         for (; i + 8 <= numSamples; i += 8)
         {
             stepFour (samples + i, peakA);
@@ -88,8 +93,8 @@ namespace BlockLevels
 
         alignas (16) float lanes[4];
         _mm_store_ps (lanes, _mm_max_ps (peakA, peakB));
-        magnitude = std::max (std::max (lanes[0], lanes[1]), std::max (lanes[2], lanes[3]));
-        finite = _mm_movemask_ps (bad) == 0;
+        magnitude = std::max (magnitude, std::max (std::max (lanes[0], lanes[1]), std::max (lanes[2], lanes[3])));
+        finite = finite && _mm_movemask_ps (bad) == 0;
 #endif
 
         // i is a multiple of four here, so its parity is the sample's own.

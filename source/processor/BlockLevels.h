@@ -17,4 +17,11 @@ namespace BlockLevels
 
     /** Applies the gain and measures; with offsetOddSamples, then adds the offset. */
     Peak scaleAndMeasure (float* samples, int numSamples, float gain, bool offsetOddSamples) noexcept;
+
+    /** The same steps on the whole sixteens at the start, eight samples at a time; scale
+        false leaves the samples unscaled. Raises magnitude to their peak, clears finite if
+        one is not finite, and returns how many samples it did. Only to be called where
+        InstructionSets::hasAvx2(), in a build with VELORA_X86_TARGETS. */
+    int scaleAndMeasureAvx2 (float* samples, int numSamples, float gain, bool scale, bool offsetOddSamples,
+                             float& magnitude, bool& finite) noexcept;
 }
