@@ -220,7 +220,7 @@ namespace compressor
         {
             int i = begin;
 
-#if VELORA_COMPRESSOR_SSE2
+#if VELORA_SSE2
             const __m128 tv = _mm_set1_ps (t), one = _mm_set1_ps (1.0f);
 
             for (; i + 4 <= end; i += 4)
@@ -239,7 +239,7 @@ namespace compressor
         {
             int i = begin;
 
-#if VELORA_COMPRESSOR_SSE2
+#if VELORA_SSE2
             const __m128 tv = _mm_set1_ps (t), kv = _mm_set1_ps (k);
 
             for (; i + 4 <= end; i += 4)
