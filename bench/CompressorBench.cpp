@@ -5,12 +5,13 @@
 namespace
 {
     /** The compressor alone at the oversampled rate of a 48 kHz session: 96 kHz stereo,
-        512-sample blocks, noise at -6 dBFS against a -32 dB threshold so every sample is
-        compressed. range(0): 0 hard knee, 1 soft knee.
+        noise at -6 dBFS against a -32 dB threshold so every sample is compressed.
+        range(0): 0 hard knee, 1 soft knee; range(1): the block size, 1024 or 64 for a
+        host block of 512 or 32 samples.
     */
     void compressorStereo96k (benchmark::State& state)
     {
-        constexpr int blockSize = 512;
+        const int blockSize = (int) state.range (1);
         constexpr double sampleRate = 96000.0;
 
         compressor::CompressorFilter c;
@@ -47,4 +48,4 @@ namespace
     }
 }
 
-BENCHMARK (compressorStereo96k)->ArgName ("softKnee")->Arg (0)->Arg (1);
+BENCHMARK (compressorStereo96k)->ArgNames ({ "softKnee", "block" })->ArgsProduct ({ { 0, 1 }, { 1024, 64 } });

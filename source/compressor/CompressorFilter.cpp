@@ -1,8 +1,13 @@
 #include "CompressorFilter.h"
 #include "CompressorStateFormat.h"
+#include "common/InstructionSets.h"
 #include "common/StoredText.h"
 
 #include <cmath>
+
+#if VELORA_SSE2
+#include <xmmintrin.h>
+#endif
 
 namespace compressor
 {
@@ -20,6 +25,37 @@ namespace compressor
         {
             return parameterTable[(size_t) index];
         }
+
+#if VELORA_SSE2
+        /** Flush-to-zero and denormals-are-zero for the block, as juce::ScopedNoDenormals sets
+        them, but the control register is written only when the caller has not set both
+        already (the plug-in's processor has, for every block): two writes per block show in
+        the cost of short blocks. */
+        class NoDenormals final
+        {
+        public:
+            NoDenormals() noexcept
+                : previous (_mm_getcsr())
+            {
+                if ((previous & flushBits) != flushBits)
+                    _mm_setcsr (previous | flushBits);
+            }
+
+            ~NoDenormals() noexcept
+            {
+                if ((previous & flushBits) != flushBits)
+                    _mm_setcsr (previous);
+            }
+
+        private:
+            static constexpr unsigned int flushBits = 0x8040; // FTZ and DAZ
+            const unsigned int previous;
+
+            JUCE_DECLARE_NON_COPYABLE (NoDenormals)
+        };
+#else
+        using NoDenormals = juce::ScopedNoDenormals;
+#endif
     }
 
     CompressorFilter::CompressorFilter()
@@ -208,7 +244,7 @@ namespace compressor
 
     void CompressorFilter::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
     {
-        juce::ScopedNoDenormals noDenormals;
+        const NoDenormals noDenormals;
 
         beginBlock();
         processSegment (buffer);

@@ -20,6 +20,13 @@ namespace compressor
         constexpr float followerAttack = 0.7943282f;
         constexpr float followerKeep = 0.6451866f;
 
+        /** Detector steps between two runs of powf calls. */
+        constexpr int detectorSteps = 8;
+
+        /** The same with a replica kernel, which pays a call per run rather than per sample
+        (16 and 8 measured slower). */
+        constexpr int replicaDetectorSteps = 32;
+
 #if VELORA_SSE2
         /** Sections A and B side by side in the two lanes of an SSE2 register. Every lane runs
         exactly the scalar step: the same operations in the same order, in double.
@@ -213,7 +220,7 @@ namespace compressor
         {
             int i = begin;
 
-#if VELORA_COMPRESSOR_SSE2
+#if VELORA_SSE2
             const __m128 tv = _mm_set1_ps (t), one = _mm_set1_ps (1.0f);
 
             for (; i + 4 <= end; i += 4)
@@ -232,7 +239,7 @@ namespace compressor
         {
             int i = begin;
 
-#if VELORA_COMPRESSOR_SSE2
+#if VELORA_SSE2
             const __m128 tv = _mm_set1_ps (t), kv = _mm_set1_ps (k);
 
             for (; i + 4 <= end; i += 4)
@@ -417,9 +424,9 @@ namespace compressor
     void CompressorProcessing::detect (const float* keyA, const float* keyB, float* soloA, float* soloB,
                                        float* envelopesOut, int num, float attackCoeff, float keep) noexcept
     {
-        // The envelope and the level follower do not depend on the gain, so they run ahead of
-        // the gain computer over the whole chunk, with no call in the loop to spill the
-        // recursions out of registers; the filter's and the followers' chains overlap.
+        // The filtered solo needs no gains: the detector alone over the whole chunk, with no
+        // call in the loop to spill the recursions out of registers; the filter's and the
+        // followers' chains overlap.
         Detector<paired> detector (sideChainFilterA, sideChainFilterB, envelope, levelFollower, attackCoeff, keep);
 
         for (int i = 0; i < num; ++i)
@@ -429,47 +436,43 @@ namespace compressor
     }
 
     template <bool paired, bool softKnee>
-    void CompressorProcessing::computeGains (const float* e, int num, const float* nextKeyA, const float* nextKeyB,
-                                             float* nextEnvelopes, int nextNum, const CompressorWorkingValues& v,
-                                             float attackCoeff, float keep) noexcept
+    void CompressorProcessing::detectAndGain (const float* keyA, const float* keyB, int num,
+                                              const CompressorWorkingValues& v, float attackCoeff, float keep) noexcept
     {
         const float t = v.thresholdGain, negativeSlope = -v.slope, k = v.wetGain;
+        float* const e = envelopes.data();
         float* const g = gains.data();
-
-        // The detector's recursions wait on their own latency and powf on nothing: the next
-        // chunk's detector runs between this chunk's powf calls, a few steps at a time, so both
-        // proceed at once. The arithmetic around the calls runs in loops the compiler can
-        // vectorise.
-        if constexpr (softKnee)
-        {
-            for (int i = 0; i < num; ++i)
-                g[i] = e[i] / t;
-        }
-
         const auto kernel = powerKernel;
-        const auto gainsOf = [=] (int begin, int end)
-        { powerGains<softKnee> (kernel, e, g, begin, end, t, negativeSlope, k); };
+
+        // The detector's recursions wait on their own latency and powf on nothing: the detector
+        // runs one run of samples ahead of the gain computer, and each of its runs is followed
+        // by the powf calls of the run before, so both proceed at once however short the block.
+        // The arithmetic around the calls runs in loops the compiler can vectorise.
+        const int run = kernel == PowerReplica::Kernel::library ? detectorSteps : replicaDetectorSteps;
 
         Detector<paired> detector (sideChainFilterA, sideChainFilterB, envelope, levelFollower, attackCoeff, keep);
-        const int both = std::min (num, nextNum);
-        int i = 0;
+        int detected = 0;
 
-        const int steps = kernel == PowerReplica::Kernel::library ? detectorSteps : replicaDetectorSteps;
+        for (const int first = std::min (run, num); detected < first; ++detected)
+            e[detected] = detector.template step<false> (keyA, keyB, detected, nullptr, nullptr);
 
-        for (; i + steps <= both; i += steps)
+        for (int begin = 0; begin < num; begin += run)
         {
-            for (int j = i; j < i + steps; ++j)
-                nextEnvelopes[j] = detector.template step<false> (nextKeyA, nextKeyB, j, nullptr, nullptr);
+            const int end = std::min (begin + run, num);
 
-            gainsOf (i, i + steps);
+            for (const int ahead = std::min (end + run, num); detected < ahead; ++detected)
+                e[detected] = detector.template step<false> (keyA, keyB, detected, nullptr, nullptr);
+
+            if constexpr (softKnee)
+            {
+                for (int i = begin; i < end; ++i)
+                    g[i] = e[i] / t;
+            }
+
+            powerGains<softKnee> (kernel, e, g, begin, end, t, negativeSlope, k);
         }
 
-        for (int j = i; j < nextNum; ++j)
-            nextEnvelopes[j] = detector.template step<false> (nextKeyA, nextKeyB, j, nullptr, nullptr);
-
         detector.finish();
-
-        gainsOf (i, num);
 
         if constexpr (softKnee)
             blendSoftKnee (e, g, num, t, k);
@@ -521,34 +524,20 @@ namespace compressor
         }
         else
         {
-            // Chunk c's envelopes are made while chunk c − 1's gains are computed (the first
-            // chunk's alone), in the two halves of the envelope buffer by turns.
-            float* e = envelopes.data();
-            float* nextE = envelopes.data() + chunkSize;
-
-            if (paired)
-                detect<true, false> (keyA, keyB, nullptr, nullptr, e, std::min (chunkSize, numSamples), attackCoeff, keep);
-            else
-                detect<false, false> (keyA, nullptr, nullptr, nullptr, e, std::min (chunkSize, numSamples), attackCoeff, keep);
-
             for (int start = 0; start < numSamples; start += chunkSize)
             {
                 const int num = std::min (chunkSize, numSamples - start);
-                const int nextStart = start + num;
-                const int nextNum = std::min (chunkSize, numSamples - nextStart);
-                const float* const nextA = keyA + nextStart;
-                const float* const nextB = paired ? keyB + nextStart : nullptr;
+                const float* const a = keyA + start;
+                const float* const b = paired ? keyB + start : nullptr;
 
                 if (paired && v.softKnee)
-                    computeGains<true, true> (e, num, nextA, nextB, nextE, nextNum, v, attackCoeff, keep);
+                    detectAndGain<true, true> (a, b, num, v, attackCoeff, keep);
                 else if (paired)
-                    computeGains<true, false> (e, num, nextA, nextB, nextE, nextNum, v, attackCoeff, keep);
+                    detectAndGain<true, false> (a, b, num, v, attackCoeff, keep);
                 else if (v.softKnee)
-                    computeGains<false, true> (e, num, nextA, nextB, nextE, nextNum, v, attackCoeff, keep);
+                    detectAndGain<false, true> (a, b, num, v, attackCoeff, keep);
                 else
-                    computeGains<false, false> (e, num, nextA, nextB, nextE, nextNum, v, attackCoeff, keep);
-
-                std::swap (e, nextE);
+                    detectAndGain<false, false> (a, b, num, v, attackCoeff, keep);
 
                 float* const x0 = out0 + start;
 

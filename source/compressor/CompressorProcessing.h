@@ -68,27 +68,19 @@ namespace compressor
         void detect (const float* keyA, const float* keyB, float* soloA, float* soloB, float* envelopesOut,
                      int num, float attackCoeff, float keep) noexcept;
 
-        /** The chunk's gains from its envelopes e, while the detector runs over the next chunk's
-        nextNum samples of the keys into nextEnvelopes. */
+        /** The envelopes and gains of num samples (at most chunkSize) of the keys into the
+        scratch arrays, the detector and the gain computer interleaved. */
         template <bool paired, bool softKnee>
-        void computeGains (const float* e, int num, const float* nextKeyA, const float* nextKeyB,
-                           float* nextEnvelopes, int nextNum, const CompressorWorkingValues& values,
-                           float attackCoeff, float keep) noexcept;
-
-        /** Detector steps between two runs of powf calls. */
-        static constexpr int detectorSteps = 8;
-
-        /** The same with a replica kernel, which pays a call per run rather than per sample. */
-        static constexpr int replicaDetectorSteps = 32;
+        void detectAndGain (const float* keyA, const float* keyB, int num, const CompressorWorkingValues& values,
+                            float attackCoeff, float keep) noexcept;
 
         SideChainBiquad sideChainFilterA, sideChainFilterB;
         float envelope = 0.0f;
         float levelFollower = 0.0f;
         PowerReplica::Kernel powerKernel = PowerReplica::forThisProcess();
 
-        // The envelope after each sample of the current chunk and of the next, then the gain
-        // the current one gives.
-        alignas (16) std::array<float, 2 * chunkSize> envelopes {};
+        // The envelope after each sample of the current chunk, then the gain it gives.
+        alignas (16) std::array<float, chunkSize> envelopes {};
         alignas (16) std::array<float, chunkSize> gains {};
     };
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <tuple>
 
 using testing_support::CompressorRig;
@@ -108,6 +109,30 @@ TEST (CompressorFlush, AnEmptyBlockOnlyRunsTheBlockEnd)
 
     EXPECT_EQ (rig.compressor.getEnvelope(), envelope);
     EXPECT_EQ (rig.compressor.getCurrentGain(), gain);
+}
+
+TEST (CompressorFlush, ABlockFlushesSubnormalsAndLeavesTheCallersModeAsItFoundIt)
+{
+    using juce::FloatVectorOperations;
+    const bool modeBefore = FloatVectorOperations::areDenormalsDisabled();
+
+    // The plug-in's processor calls with flushing on; a host or a test may call with it off.
+    for (const bool callerFlushes : { false, true })
+    {
+        FloatVectorOperations::disableDenormalisedNumberSupport (callerFlushes);
+
+        CompressorRig rig;
+        auto block = testing_support::constantSignal (2, 64, 1000.0f * std::numeric_limits<float>::denorm_min());
+        rig.process (block);
+
+        EXPECT_EQ (FloatVectorOperations::areDenormalsDisabled(), callerFlushes);
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < block.getNumSamples(); ++i)
+                ASSERT_EQ (block.getSample (ch, i), 0.0f) << "caller flushes " << callerFlushes << ", channel " << ch << ", sample " << i;
+    }
+
+    FloatVectorOperations::disableDenormalisedNumberSupport (modeBefore);
 }
 
 //==============================================================================
