@@ -45,9 +45,11 @@ namespace
         {
             // Groups of at most three pairs of sections (all of them with AVX-512's registers),
             // as even as possible with the larger ones first (the last one also runs the
-            // allpass), every group but the last of whole pairs.
+            // allpass), every group but the last of whole pairs. The fewer the groups, the
+            // more recursions each step has to overlap: an odd count's spare half in the last
+            // pair does not make a group of its own.
             const int numPairs = (numActive + 1) / 2;
-            split.numGroups = (2 * numPairs + wideLimit - 1) / wideLimit;
+            split.numGroups = (numActive + wideLimit - 1) / wideLimit;
 
             for (int g = 0; g <= split.numGroups; ++g)
                 split.groupStart[g] = std::min (numActive, 2 * ((g * numPairs + split.numGroups - 1) / split.numGroups));
