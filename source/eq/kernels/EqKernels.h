@@ -38,13 +38,7 @@ namespace EqKernels
     {
         std::uint64_t t1, t2, t3;
 
-        /** Positioned at the block's draw number `first` (counted from `state`). */
-        static DrawStrands at (std::uint64_t state, std::uint64_t first) noexcept
-        {
-            return at (state, Lcg::jumpOf (first));
-        }
-
-        /** The same with the jump to that draw already worked out. */
+        /** Positioned at a draw of the block: toFirst is the jump from `state` to it. */
         static DrawStrands at (std::uint64_t state, const Lcg::Jump& toFirst) noexcept
         {
             const auto s0 = toFirst.apply (state);
