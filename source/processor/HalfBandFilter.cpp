@@ -198,7 +198,61 @@ void HalfBandFilter::downsampleStereo (HalfBandFilter& left, HalfBandFilter& rig
     storeLanes (y, left.y0, left.y1, right.y0, right.y1);
 }
 
+void HalfBandFilter::downsampleAndUpsampleStereo (HalfBandFilter& downLeft, HalfBandFilter& downRight,
+                                                  const float* wideLeft, const float* wideRight,
+                                                  float* outputLeft, float* outputRight,
+                                                  HalfBandFilter& upLeft, HalfBandFilter& upRight,
+                                                  const float* inputLeft, const float* inputRight,
+                                                  float* upLeftOut, float* upRightOut) noexcept
+{
+    // The loops of downsampleStereo and upsampleStereo, one step of each per sample.
+    const __m128 half = _mm_set1_ps (0.5f);
+    const __m128 dc = _mm_setr_ps (downLeft.c0, downLeft.c1, downRight.c0, downRight.c1);
+    __m128 dx = _mm_setr_ps (downLeft.x0, downLeft.x1, downRight.x0, downRight.x1);
+    __m128 dy = _mm_setr_ps (downLeft.y0, downLeft.y1, downRight.y0, downRight.y1);
+    const __m128 uc = _mm_setr_ps (upLeft.c0, upLeft.c1, upRight.c0, upRight.c1);
+    __m128 ux = _mm_setr_ps (upLeft.x0, upLeft.x1, upRight.x0, upRight.x1);
+    __m128 uy = _mm_setr_ps (upLeft.y0, upLeft.y1, upRight.y0, upRight.y1);
+
+    for (int i = 0; i < downLeft.numSamples; ++i)
+    {
+        const __m128 u = _mm_setr_ps (wideLeft[2 * i + 1], wideLeft[2 * i], wideRight[2 * i + 1], wideRight[2 * i]);
+        const __m128 down = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (u, dy), dc), dx);
+        dx = u;
+        dy = down;
+
+        const __m128 v = _mm_setr_ps (inputLeft[i], inputLeft[i], inputRight[i], inputRight[i]);
+        const __m128 up = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (v, uy), uc), ux);
+        ux = v;
+        uy = up;
+
+        const __m128 swapped = _mm_shuffle_ps (down, down, _MM_SHUFFLE (2, 3, 0, 1));
+        const __m128 sums = _mm_mul_ps (_mm_add_ps (down, swapped), half);
+        outputLeft[i] = _mm_cvtss_f32 (sums);
+        outputRight[i] = _mm_cvtss_f32 (_mm_movehl_ps (sums, sums));
+
+        _mm_storel_pi (reinterpret_cast<__m64*> (upLeftOut + 2 * i), up);
+        _mm_storeh_pi (reinterpret_cast<__m64*> (upRightOut + 2 * i), up);
+    }
+
+    storeLanes (dx, downLeft.x0, downLeft.x1, downRight.x0, downRight.x1);
+    storeLanes (dy, downLeft.y0, downLeft.y1, downRight.y0, downRight.y1);
+    storeLanes (ux, upLeft.x0, upLeft.x1, upRight.x0, upRight.x1);
+    storeLanes (uy, upLeft.y0, upLeft.y1, upRight.y0, upRight.y1);
+}
+
 #else
+
+void HalfBandFilter::downsampleAndUpsampleStereo (HalfBandFilter& downLeft, HalfBandFilter& downRight,
+                                                  const float* wideLeft, const float* wideRight,
+                                                  float* outputLeft, float* outputRight,
+                                                  HalfBandFilter& upLeft, HalfBandFilter& upRight,
+                                                  const float* inputLeft, const float* inputRight,
+                                                  float* upLeftOut, float* upRightOut) noexcept
+{
+    downsampleStereo (downLeft, downRight, wideLeft, wideRight, outputLeft, outputRight);
+    upsampleStereo (upLeft, upRight, inputLeft, inputRight, upLeftOut, upRightOut);
+}
 
 void HalfBandFilter::upsampleStereo (HalfBandFilter& left, HalfBandFilter& right,
                                      const float* inputLeft, const float* inputRight,

@@ -39,6 +39,16 @@ public:
                                   const float* inputLeft, const float* inputRight,
                                   float* outputLeft, float* outputRight) noexcept;
 
+    /** downsampleStereo on one pair of filters and upsampleStereo on another in one loop: the
+        two pairs' recursions do not wait on each other, so they overlap. The same results as
+        the two calls; all four filters must have the same numSamples. */
+    static void downsampleAndUpsampleStereo (HalfBandFilter& downLeft, HalfBandFilter& downRight,
+                                             const float* wideLeft, const float* wideRight,
+                                             float* outputLeft, float* outputRight,
+                                             HalfBandFilter& upLeft, HalfBandFilter& upRight,
+                                             const float* inputLeft, const float* inputRight,
+                                             float* upLeftOut, float* upRightOut) noexcept;
+
     const std::array<double, 2>& getDesignedCoefficients() const noexcept { return designed; }
 
     struct State

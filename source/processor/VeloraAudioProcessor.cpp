@@ -348,6 +348,12 @@ void VeloraAudioProcessor::runOversampled (juce::AudioBuffer<float>& buffer, juc
         return;
     }
 
+    if (channels == 2 && numSamples >= minimumHalvedBlock && numSamples % 2 == 0)
+    {
+        runOversampledInHalves (buffer, settings, dt);
+        return;
+    }
+
     if (numSamples != upsamplerLeft->getNumSamples())
         for (auto* filter : { upsamplerLeft.get(), upsamplerRight.get(), downsamplerLeft.get(), downsamplerRight.get() })
             filter->setNumSamples (numSamples);
@@ -358,6 +364,53 @@ void VeloraAudioProcessor::runOversampled (juce::AudioBuffer<float>& buffer, juc
     runStages (work, midiMessages, settings, dt);
     downsample (work, buffer, 0);
     clearNonFiniteFilterState();
+}
+
+void VeloraAudioProcessor::runOversampledInHalves (juce::AudioBuffer<float>& buffer, const BlockSettings& settings, float dt)
+{
+    // The half-band recursions wait on their own latency. Taken in two halves, the
+    // downsampler's pass over the first and the upsampler's over the second run as one loop
+    // and overlap; the engines treat the halves as one block, so the result is that of one pass.
+    const int half = buffer.getNumSamples() / 2;
+
+    if (half != upsamplerLeft->getNumSamples())
+        for (auto* filter : { upsamplerLeft.get(), upsamplerRight.get(), downsamplerLeft.get(), downsamplerRight.get() })
+            filter->setNumSamples (half);
+
+    if (settings.compressor)
+        compressorEngine->beginBlock();
+
+    if (settings.equaliser)
+        eqEngine->beginBlock (2, 4 * half);
+
+    juce::AudioBuffer<float> first (workingBuffer.getArrayOfWritePointers(), 2, 0, 2 * half);
+    juce::AudioBuffer<float> second (workingBuffer.getArrayOfWritePointers(), 2, 2 * half, 2 * half);
+
+    const auto runSegment = [&] (juce::AudioBuffer<float>& work)
+    {
+        runInOrder (
+            work, settings, dt,
+            [&]
+            { compressorEngine->processSegment (work); },
+            [&]
+            { eqEngine->processSegment (work); });
+    };
+
+    upsample (buffer, 0, first);
+    runSegment (first);
+    HalfBandFilter::downsampleAndUpsampleStereo (*downsamplerLeft, *downsamplerRight, first.getReadPointer (0), first.getReadPointer (1),
+                                                 buffer.getWritePointer (0), buffer.getWritePointer (1),
+                                                 *upsamplerLeft, *upsamplerRight, buffer.getReadPointer (0, half),
+                                                 buffer.getReadPointer (1, half), second.getWritePointer (0), second.getWritePointer (1));
+    runSegment (second);
+    downsample (second, buffer, half);
+    clearNonFiniteFilterState();
+
+    if (settings.compressor)
+        compressorEngine->endBlock();
+
+    if (settings.equaliser)
+        eqEngine->endBlock();
 }
 
 void VeloraAudioProcessor::clearNonFiniteFilterState() noexcept

@@ -189,6 +189,10 @@ private:
                      RunCompressor&& runCompressor, RunEqualiser&& runEqualiser);
     void runStagesInChunks (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages, const BlockSettings& settings, float dt);
     void runOversampled (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages, const BlockSettings& settings);
+    void runOversampledInHalves (juce::AudioBuffer<float>& buffer, const BlockSettings& settings, float dt);
+
+    /** The shortest stereo block taken in halves: below it the halves' own costs eat the gain. */
+    static constexpr int minimumHalvedBlock = 128;
     void upsample (const juce::AudioBuffer<float>& block, int start, juce::AudioBuffer<float>& work);
     void downsample (const juce::AudioBuffer<float>& work, juce::AudioBuffer<float>& block, int start);
     void clearNonFiniteFilterState() noexcept;

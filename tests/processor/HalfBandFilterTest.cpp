@@ -154,3 +154,49 @@ TEST (HalfBandFilter, StereoPairMatchesTwoSingleChannelsBitForBit)
     EXPECT_EQ (downL.getState(), pairDownL.getState());
     EXPECT_EQ (downR.getState(), pairDownR.getState());
 }
+
+// One loop for a downsampling pair and an upsampling pair gives each pair's own results.
+TEST (HalfBandFilter, DownAndUpInOneLoopMatchTheTwoPairsBitForBit)
+{
+    const int n = 301;
+    std::vector<float> left ((size_t) n), right ((size_t) n), wideL ((size_t) (2 * n)), wideR ((size_t) (2 * n));
+
+    for (int i = 0; i < 2 * n; ++i)
+    {
+        wideL[(size_t) i] = (float) std::sin (0.021 * i * i);
+        wideR[(size_t) i] = (float) std::cos (0.11 * i) * 0.6f;
+
+        if (i < n)
+        {
+            left[(size_t) i] = (float) std::sin (0.37 * i) * 0.9f;
+            right[(size_t) i] = (float) std::cos (0.007 * i * i);
+        }
+    }
+
+    HalfBandFilter downL, downR, upL, upR, oneDownL, oneDownR, oneUpL, oneUpR;
+    for (auto* f : { &downL, &downR, &upL, &upR, &oneDownL, &oneDownR, &oneUpL, &oneUpR })
+        f->setNumSamples (n);
+
+    std::vector<float> outL ((size_t) n), outR ((size_t) n), upOutL ((size_t) (2 * n)), upOutR ((size_t) (2 * n));
+    auto oneOutL = outL, oneOutR = outR, oneUpOutL = upOutL, oneUpOutR = upOutR;
+
+    // Twice, so the second pass starts from carried state.
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        HalfBandFilter::downsampleStereo (downL, downR, wideL.data(), wideR.data(), outL.data(), outR.data());
+        HalfBandFilter::upsampleStereo (upL, upR, left.data(), right.data(), upOutL.data(), upOutR.data());
+
+        HalfBandFilter::downsampleAndUpsampleStereo (oneDownL, oneDownR, wideL.data(), wideR.data(), oneOutL.data(), oneOutR.data(),
+                                                     oneUpL, oneUpR, left.data(), right.data(), oneUpOutL.data(), oneUpOutR.data());
+
+        EXPECT_EQ (outL, oneOutL);
+        EXPECT_EQ (outR, oneOutR);
+        EXPECT_EQ (upOutL, oneUpOutL);
+        EXPECT_EQ (upOutR, oneUpOutR);
+    }
+
+    EXPECT_EQ (downL.getState(), oneDownL.getState());
+    EXPECT_EQ (downR.getState(), oneDownR.getState());
+    EXPECT_EQ (upL.getState(), oneUpL.getState());
+    EXPECT_EQ (upR.getState(), oneUpR.getState());
+}

@@ -113,9 +113,11 @@ TEST (ProcessorChain, BlockLongerThanAnnouncedEqualsOnePass)
         setHostValue (*onePass, "compBeforeEq", compBeforeEq ? 1.0f : 0.0f);
         setHostValue (*chunked, "compBeforeEq", compBeforeEq ? 1.0f : 0.0f);
 
-        for (int block = 0; block < 3; ++block)
+        // An odd block runs in one pass, an even one in two halves.
+        for (int block = 0; block < 4; ++block)
         {
-            juce::AudioBuffer<float> a (2, 1999), b;
+            const int length = block % 2 == 0 ? 1999 : 1998;
+            juce::AudioBuffer<float> a (2, length), b;
             fillSine (a, 220.0, 48000.0, 0.7f, block * 1999);
             b.makeCopyOf (a);
 
