@@ -145,57 +145,78 @@ namespace
     }
 } // namespace
 
-// Lanes: left path 0, left path 1, right path 0, right path 1.
-void HalfBandFilter::upsampleStereo (HalfBandFilter& left, HalfBandFilter& right,
-                                     const float* inputLeft, const float* inputRight,
-                                     float* outputLeft, float* outputRight) noexcept
+/** A left and a right filter's two paths in four lanes: left path 0, left path 1, right path
+    0, right path 1. Each step is the single-channel loop's arithmetic in every lane. */
+struct HalfBandFilter::StereoLanes
 {
-    const __m128 c = _mm_setr_ps (left.c0, left.c1, right.c0, right.c1);
-    __m128 x = _mm_setr_ps (left.x0, left.x1, right.x0, right.x1);
-    __m128 y = _mm_setr_ps (left.y0, left.y1, right.y0, right.y1);
+    StereoLanes (HalfBandFilter& l, HalfBandFilter& r) noexcept
+        : left (l), right (r), c (_mm_setr_ps (l.c0, l.c1, r.c0, r.c1)), x (_mm_setr_ps (l.x0, l.x1, r.x0, r.x1)), y (_mm_setr_ps (l.y0, l.y1, r.y0, r.y1))
+    {
+    }
 
-    for (int i = 0; i < left.numSamples; ++i)
+    /** Host sample i in, its e and o out, for each channel. */
+    void upStep (int i, const float* inputLeft, const float* inputRight, float* outputLeft, float* outputRight) noexcept
     {
         const __m128 v = _mm_setr_ps (inputLeft[i], inputLeft[i], inputRight[i], inputRight[i]);
-        const __m128 out = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (v, y), c), x);
-        x = v;
-        y = out;
-
-        // e and o of the left channel, then of the right.
+        const __m128 out = step (v);
         _mm_storel_pi (reinterpret_cast<__m64*> (outputLeft + 2 * i), out);
         _mm_storeh_pi (reinterpret_cast<__m64*> (outputRight + 2 * i), out);
     }
 
-    storeLanes (x, left.x0, left.x1, right.x0, right.x1);
-    storeLanes (y, left.y0, left.y1, right.y0, right.y1);
-}
-
-// Lanes: left odd -> path 0, left even -> path 1, then the same for the right.
-void HalfBandFilter::downsampleStereo (HalfBandFilter& left, HalfBandFilter& right,
-                                       const float* inputLeft, const float* inputRight,
-                                       float* outputLeft, float* outputRight) noexcept
-{
-    const __m128 c = _mm_setr_ps (left.c0, left.c1, right.c0, right.c1);
-    const __m128 half = _mm_set1_ps (0.5f);
-    __m128 x = _mm_setr_ps (left.x0, left.x1, right.x0, right.x1);
-    __m128 y = _mm_setr_ps (left.y0, left.y1, right.y0, right.y1);
-
-    for (int i = 0; i < left.numSamples; ++i)
+    /** Samples 2i and 2i + 1 in (the odd one feeds path 0), (p + r) * 0.5 out, per channel. */
+    void downStep (int i, const float* inputLeft, const float* inputRight, float* outputLeft, float* outputRight) noexcept
     {
-        const __m128 u = _mm_setr_ps (inputLeft[2 * i + 1], inputLeft[2 * i], inputRight[2 * i + 1], inputRight[2 * i]);
-        const __m128 out = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (u, y), c), x);
-        x = u;
-        y = out;
-
-        // (p + r) * 0.5 per channel: lanes 0 + 1 and 2 + 3.
+        const __m128 out = step (_mm_setr_ps (inputLeft[2 * i + 1], inputLeft[2 * i], inputRight[2 * i + 1], inputRight[2 * i]));
         const __m128 swapped = _mm_shuffle_ps (out, out, _MM_SHUFFLE (2, 3, 0, 1));
-        const __m128 sums = _mm_mul_ps (_mm_add_ps (out, swapped), half);
+        const __m128 sums = _mm_mul_ps (_mm_add_ps (out, swapped), _mm_set1_ps (0.5f));
         outputLeft[i] = _mm_cvtss_f32 (sums);
         outputRight[i] = _mm_cvtss_f32 (_mm_movehl_ps (sums, sums));
     }
 
-    storeLanes (x, left.x0, left.x1, right.x0, right.x1);
-    storeLanes (y, left.y0, left.y1, right.y0, right.y1);
+    /** Back into the filters' memory. */
+    void finish() noexcept
+    {
+        storeLanes (x, left.x0, left.x1, right.x0, right.x1);
+        storeLanes (y, left.y0, left.y1, right.y0, right.y1);
+    }
+
+private:
+    __m128 step (__m128 in) noexcept
+    {
+        const __m128 out = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (in, y), c), x);
+        x = in;
+        y = out;
+        return out;
+    }
+
+    HalfBandFilter& left;
+    HalfBandFilter& right;
+    const __m128 c;
+    __m128 x, y;
+};
+
+void HalfBandFilter::upsampleStereo (HalfBandFilter& left, HalfBandFilter& right,
+                                     const float* inputLeft, const float* inputRight,
+                                     float* outputLeft, float* outputRight) noexcept
+{
+    StereoLanes lanes (left, right);
+
+    for (int i = 0; i < left.numSamples; ++i)
+        lanes.upStep (i, inputLeft, inputRight, outputLeft, outputRight);
+
+    lanes.finish();
+}
+
+void HalfBandFilter::downsampleStereo (HalfBandFilter& left, HalfBandFilter& right,
+                                       const float* inputLeft, const float* inputRight,
+                                       float* outputLeft, float* outputRight) noexcept
+{
+    StereoLanes lanes (left, right);
+
+    for (int i = 0; i < left.numSamples; ++i)
+        lanes.downStep (i, inputLeft, inputRight, outputLeft, outputRight);
+
+    lanes.finish();
 }
 
 void HalfBandFilter::downsampleAndUpsampleStereo (HalfBandFilter& downLeft, HalfBandFilter& downRight,
@@ -205,40 +226,17 @@ void HalfBandFilter::downsampleAndUpsampleStereo (HalfBandFilter& downLeft, Half
                                                   const float* inputLeft, const float* inputRight,
                                                   float* upLeftOut, float* upRightOut) noexcept
 {
-    // The loops of downsampleStereo and upsampleStereo, one step of each per sample.
-    const __m128 half = _mm_set1_ps (0.5f);
-    const __m128 dc = _mm_setr_ps (downLeft.c0, downLeft.c1, downRight.c0, downRight.c1);
-    __m128 dx = _mm_setr_ps (downLeft.x0, downLeft.x1, downRight.x0, downRight.x1);
-    __m128 dy = _mm_setr_ps (downLeft.y0, downLeft.y1, downRight.y0, downRight.y1);
-    const __m128 uc = _mm_setr_ps (upLeft.c0, upLeft.c1, upRight.c0, upRight.c1);
-    __m128 ux = _mm_setr_ps (upLeft.x0, upLeft.x1, upRight.x0, upRight.x1);
-    __m128 uy = _mm_setr_ps (upLeft.y0, upLeft.y1, upRight.y0, upRight.y1);
+    // One step of each pair per sample: the two recursions overlap.
+    StereoLanes down (downLeft, downRight), up (upLeft, upRight);
 
     for (int i = 0; i < downLeft.numSamples; ++i)
     {
-        const __m128 u = _mm_setr_ps (wideLeft[2 * i + 1], wideLeft[2 * i], wideRight[2 * i + 1], wideRight[2 * i]);
-        const __m128 down = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (u, dy), dc), dx);
-        dx = u;
-        dy = down;
-
-        const __m128 v = _mm_setr_ps (inputLeft[i], inputLeft[i], inputRight[i], inputRight[i]);
-        const __m128 up = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (v, uy), uc), ux);
-        ux = v;
-        uy = up;
-
-        const __m128 swapped = _mm_shuffle_ps (down, down, _MM_SHUFFLE (2, 3, 0, 1));
-        const __m128 sums = _mm_mul_ps (_mm_add_ps (down, swapped), half);
-        outputLeft[i] = _mm_cvtss_f32 (sums);
-        outputRight[i] = _mm_cvtss_f32 (_mm_movehl_ps (sums, sums));
-
-        _mm_storel_pi (reinterpret_cast<__m64*> (upLeftOut + 2 * i), up);
-        _mm_storeh_pi (reinterpret_cast<__m64*> (upRightOut + 2 * i), up);
+        down.downStep (i, wideLeft, wideRight, outputLeft, outputRight);
+        up.upStep (i, inputLeft, inputRight, upLeftOut, upRightOut);
     }
 
-    storeLanes (dx, downLeft.x0, downLeft.x1, downRight.x0, downRight.x1);
-    storeLanes (dy, downLeft.y0, downLeft.y1, downRight.y0, downRight.y1);
-    storeLanes (ux, upLeft.x0, upLeft.x1, upRight.x0, upRight.x1);
-    storeLanes (uy, upLeft.y0, upLeft.y1, upRight.y0, upRight.y1);
+    down.finish();
+    up.finish();
 }
 
 #else

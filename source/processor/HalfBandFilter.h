@@ -67,6 +67,8 @@ public:
     void clearNonFiniteState() noexcept;
 
 private:
+    struct StereoLanes;
+
     int numSamples = 512;
     std::array<double, 2> designed {};
     float c0 = 0.0f, c1 = 0.0f;

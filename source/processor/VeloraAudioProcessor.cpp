@@ -377,35 +377,44 @@ void VeloraAudioProcessor::runOversampledInHalves (juce::AudioBuffer<float>& buf
         for (auto* filter : { upsamplerLeft.get(), upsamplerRight.get(), downsamplerLeft.get(), downsamplerRight.get() })
             filter->setNumSamples (half);
 
-    if (settings.compressor)
-        compressorEngine->beginBlock();
-
-    if (settings.equaliser)
-        eqEngine->beginBlock (2, 4 * half);
+    beginSegments (settings, 2, 4 * half);
 
     juce::AudioBuffer<float> first (workingBuffer.getArrayOfWritePointers(), 2, 0, 2 * half);
     juce::AudioBuffer<float> second (workingBuffer.getArrayOfWritePointers(), 2, 2 * half, 2 * half);
 
-    const auto runSegment = [&] (juce::AudioBuffer<float>& work)
-    {
-        runInOrder (
-            work, settings, dt,
-            [&]
-            { compressorEngine->processSegment (work); },
-            [&]
-            { eqEngine->processSegment (work); });
-    };
-
     upsample (buffer, 0, first);
-    runSegment (first);
+    runSegment (first, settings, dt);
     HalfBandFilter::downsampleAndUpsampleStereo (*downsamplerLeft, *downsamplerRight, first.getReadPointer (0), first.getReadPointer (1),
                                                  buffer.getWritePointer (0), buffer.getWritePointer (1),
                                                  *upsamplerLeft, *upsamplerRight, buffer.getReadPointer (0, half),
                                                  buffer.getReadPointer (1, half), second.getWritePointer (0), second.getWritePointer (1));
-    runSegment (second);
+    runSegment (second, settings, dt);
     downsample (second, buffer, half);
     clearNonFiniteFilterState();
+    endSegments (settings);
+}
 
+void VeloraAudioProcessor::beginSegments (const BlockSettings& settings, int channels, int totalNumSamples)
+{
+    if (settings.compressor)
+        compressorEngine->beginBlock();
+
+    if (settings.equaliser)
+        eqEngine->beginBlock (channels, totalNumSamples);
+}
+
+void VeloraAudioProcessor::runSegment (juce::AudioBuffer<float>& work, const BlockSettings& settings, float dt)
+{
+    runInOrder (
+        work, settings, dt,
+        [&]
+        { compressorEngine->processSegment (work); },
+        [&]
+        { eqEngine->processSegment (work); });
+}
+
+void VeloraAudioProcessor::endSegments (const BlockSettings& settings)
+{
     if (settings.compressor)
         compressorEngine->endBlock();
 
@@ -446,11 +455,7 @@ void VeloraAudioProcessor::runStagesInChunks (juce::AudioBuffer<float>& buffer, 
     const int channels = buffer.getNumChannels() == 2 ? 2 : 1;
     const int capacity = workingBuffer.getNumSamples() / 2;
 
-    if (settings.compressor)
-        compressorEngine->beginBlock();
-
-    if (settings.equaliser)
-        eqEngine->beginBlock (channels, 2 * numSamples);
+    beginSegments (settings, channels, 2 * numSamples);
 
     for (int start = 0; start < numSamples; start += capacity)
     {
@@ -462,22 +467,12 @@ void VeloraAudioProcessor::runStagesInChunks (juce::AudioBuffer<float>& buffer, 
         juce::AudioBuffer<float> work (workingBuffer.getArrayOfWritePointers(), channels, 2 * length);
 
         upsample (buffer, start, work);
-        runInOrder (
-            work, settings, dt,
-            [&]
-            { compressorEngine->processSegment (work); },
-            [&]
-            { eqEngine->processSegment (work); });
+        runSegment (work, settings, dt);
         downsample (work, buffer, start);
     }
 
     clearNonFiniteFilterState();
-
-    if (settings.compressor)
-        compressorEngine->endBlock();
-
-    if (settings.equaliser)
-        eqEngine->endBlock();
+    endSegments (settings);
 }
 
 void VeloraAudioProcessor::applyNoiseGate (juce::AudioBuffer<float>& buffer, int channelCount, int sampleCount,

@@ -191,6 +191,11 @@ private:
     void runOversampled (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages, const BlockSettings& settings);
     void runOversampledInHalves (juce::AudioBuffer<float>& buffer, const BlockSettings& settings, float dt);
 
+    // One oversampled block taken by the engines as segments, in order.
+    void beginSegments (const BlockSettings& settings, int channels, int totalNumSamples);
+    void runSegment (juce::AudioBuffer<float>& work, const BlockSettings& settings, float dt);
+    void endSegments (const BlockSettings& settings);
+
     /** The shortest stereo block taken in halves: below it the halves' own costs eat the gain. */
     static constexpr int minimumHalvedBlock = 128;
     void upsample (const juce::AudioBuffer<float>& block, int start, juce::AudioBuffer<float>& work);
